@@ -1,0 +1,38 @@
+#pragma once
+// Scene and template files (JSON) into objects, and deep copies of object trees.
+//
+// File: { "objects": [ { "id": 1, "name": "Lift", "parent": 0, "active": true,
+//   "tag": "Untagged", "layer": 0, "position": {"x":0,"y":0,"z":0},
+//   "euler": {"x":0,"y":90,"z":0} | "rotation": {"x":0,"y":0,"z":0,"w":1},
+//   "scale": {...}, "template": "car_bmw",
+//   "components": [ { "id": 10, "type": "CarLift", "enabled": true,
+//                     "fields": { "height": 1.8, "car": {"ref": 3} } } ] } ] }
+// Objects are listed in file order, a parent before its children. A reference
+// {"ref": id} names an object or a component of the same file and is resolved
+// after the whole file exists; for a component-typed field an object id means
+// that object's component of the field's type.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+class GameObject;
+class Transform;
+
+class SceneLoader {
+public:
+    /// Creates the file's objects in the scene, resolves references, then creates
+    /// (Awake, OnEnable) every active object in file order. Returns the roots.
+    static std::vector<GameObject*> Load(World& world, std::string_view text, int sceneHandle,
+                                         std::string_view fileName);
+    /// A template: the file's single root tree, kept in the template scene (never created).
+    static GameObject* LoadTemplate(World& world, std::string_view text, std::string_view fileName);
+    /// Deep copy with component fields; references into the copied tree are remapped.
+    /// `beforeCreate` runs on the copy's root after it is built and before it is created.
+    static GameObject* Clone(World& world, const GameObject& original, Transform* parent, int sceneHandle,
+                             const std::function<void(GameObject&)>& beforeCreate = {});
+};
+
+}  // namespace engine
