@@ -565,6 +565,7 @@ void World::Frame(double deltaSeconds) {
     clock();
 
     // Input latches first, so every phase of this frame reads the same key state.
+    _input.BeginFrame(t.unscaledDeltaTime);
     for (auto& s : _systems) s->BeginFrame(*this);
 
     // Scenes asked for last frame exist before anything of this frame runs.
@@ -591,6 +592,7 @@ void World::Frame(double deltaSeconds) {
     for (auto& s : _systems) s->InputEvents(*this);
     RunList(kUpdateList, &Component::Update);
     _scheduler.ResumeAfterUpdate();
+    for (auto& s : _systems) s->AfterUpdate(*this);
     RunList(kLateList, &Component::LateUpdate);
     for (auto& s : _systems) s->Render(*this);
     _scheduler.ResumeEndOfFrame();

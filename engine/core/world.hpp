@@ -16,6 +16,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world_system.hpp"
 #include "engine/event/event.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/routine/scheduler.hpp"
 
 namespace engine {
@@ -118,6 +119,8 @@ public:
 
     // ---- services ----
     PrefStore& Prefs() { return *_prefs; }
+    /// Key, mouse and touch state of this frame; the front end (or a test) feeds it.
+    InputSystem& Input() { return _input; }
     Content& GetContent() { return *_content; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
     template <typename T>
@@ -214,6 +217,7 @@ private:
     double _fixedAccumulator = 0;
     Scheduler _scheduler;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
+    InputSystem _input;
     std::unique_ptr<PrefStore> _prefs;
     std::unique_ptr<Content> _content;
     std::filesystem::path _dataDir;

@@ -16,6 +16,8 @@ public:
     virtual void PhysicsStep(World&, float /*dt*/) {}
     /// Pointer and UI events, before Update.
     virtual void InputEvents(World&) {}
+    /// After Update and the routines resumed after it, before LateUpdate (animators).
+    virtual void AfterUpdate(World&) {}
     /// After LateUpdate.
     virtual void Render(World&) {}
     /// After deferred destroys and scene unloads.
