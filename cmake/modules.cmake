@@ -38,5 +38,5 @@ function(garage_test name)
   garage_warnings(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "GARAGE_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;GARAGE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "GARAGE_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()
