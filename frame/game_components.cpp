@@ -1,0 +1,8 @@
+#include "frame/game_components.hpp"
+
+namespace game {
+void RegisterGameComponents() {
+    RegisterFrameComponents();
+    RegisterMonetizationComponents();
+}
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+/// Registers every game component type by name for scene and template files (idempotent).
+void RegisterGameComponents();
+
+void RegisterFrameComponents();
+void RegisterMonetizationComponents();
+}  // namespace game

@@ -1,0 +1,6 @@
+#include "engine/core/component_types.hpp"
+#include "frame/game_components.hpp"
+
+namespace game {
+void RegisterMonetizationComponents() {}
+}  // namespace game
