@@ -8,20 +8,33 @@
 namespace engine {
 namespace {
 // Type-level configuration, filled at start-up; not per-run state.
-std::map<std::string, std::vector<MessageRegistry::Handler>, std::less<>>& Handlers() {
-    static std::map<std::string, std::vector<MessageRegistry::Handler>, std::less<>> h;
+struct Entry {
+    std::type_index type;
+    MessageRegistry::Handler handler;
+};
+std::map<std::string, std::vector<Entry>, std::less<>>& Handlers() {
+    static std::map<std::string, std::vector<Entry>, std::less<>> h;
     return h;
 }
 }  // namespace
 
-void MessageRegistry::Add(std::string name, Handler h) { Handlers()[std::move(name)].push_back(std::move(h)); }
+void MessageRegistry::Add(std::string name, std::type_index type, Handler h) {
+    auto& list = Handlers()[std::move(name)];
+    for (auto& e : list) {
+        if (e.type == type) {
+            e.handler = std::move(h);
+            return;
+        }
+    }
+    list.push_back({type, std::move(h)});
+}
 
 bool MessageRegistry::Deliver(Component& c, std::string_view name, const std::any& arg) {
     auto it = Handlers().find(name);
     if (it == Handlers().end()) return false;
     bool any = false;
-    for (auto& h : it->second)
-        if (h(c, arg)) any = true;
+    for (auto& e : it->second)
+        if (e.handler(c, arg)) any = true;
     return any;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 
 #include "engine/core/component.hpp"
 
@@ -18,7 +19,7 @@ public:
 
     template <typename T>
     static void Register(std::string name, void (T::*method)()) {
-        Add(std::move(name), [method](Component& c, const std::any&) {
+        Add(std::move(name), typeid(T), [method](Component& c, const std::any&) {
             auto* t = dynamic_cast<T*>(&c);
             if (!t) return false;
             (t->*method)();
@@ -31,7 +32,7 @@ public:
     static void Register(std::string name, void (T::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
         std::string n = name;
-        Add(std::move(name), [method, n](Component& c, const std::any& arg) {
+        Add(std::move(name), typeid(T), [method, n](Component& c, const std::any& arg) {
             auto* t = dynamic_cast<T*>(&c);
             if (!t) return false;
             if (const Arg* v = std::any_cast<Arg>(&arg)) {
@@ -49,7 +50,8 @@ public:
     static bool Deliver(Component& c, std::string_view name, const std::any& arg);
 
 private:
-    static void Add(std::string name, Handler h);
+    /// One handler per (name, type): registering again replaces it.
+    static void Add(std::string name, std::type_index type, Handler h);
     static void ReportBadArgument(const std::string& name);
 };
 

@@ -1,0 +1,213 @@
+#include "engine/core/scene_loader.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/log.hpp"
+#include "engine/core/component_types.hpp"
+#include "engine/core/content.hpp"
+#include "engine/core/handle_codec.hpp"
+#include "engine/core/message_registry.hpp"
+#include "engine/core/missing_component.hpp"
+#include "engine/core/world.hpp"
+#include "engine/testing/headless_world.hpp"
+
+namespace engine {
+namespace {
+
+struct Door : Component {
+    float angle = 0;
+    std::string label;
+    std::vector<int> hinges;
+    static void Describe(TypeBuilder<Door>& t) {
+        t.Field("angle", &Door::angle);
+        t.Field("label", &Door::label);
+        t.Field("hinges", &Door::hinges);
+    }
+};
+
+std::vector<std::string>* gAwakeSeen = nullptr;
+
+struct Lift : Component {
+    float height = 1.8f;
+    Handle<Door> door;
+    Handle<GameObject> car;
+    std::vector<Handle<Door>> doors;
+    int opened = 0;
+    static void Describe(TypeBuilder<Lift>& t) {
+        t.Field("height", &Lift::height);
+        t.Field("door", &Lift::door);
+        t.Field("car", &Lift::car);
+        t.Field("doors", &Lift::doors);
+    }
+    void Awake() override {
+        // Every reference is resolved before any Awake of the file runs.
+        if (gAwakeSeen) gAwakeSeen->push_back(door ? "door:" + door->label : "door:none");
+    }
+    void Open(int by) { opened += by; }
+};
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComponentTypes::Register<Door>("Door");
+        ComponentTypes::Register<Lift>("Lift");
+        MessageRegistry::Register<Lift, int>("Open", &Lift::Open);
+    }
+    testing::HeadlessWorld hw;
+    World& w = hw.GetWorld();
+};
+
+const char* kGarage = R"({
+  "objects": [
+    { "id": 1, "name": "Lift", "position": {"x": 1, "y": 2, "z": 3}, "euler": {"x": 0, "y": 90, "z": 0},
+      "components": [ { "id": 10, "type": "Lift",
+        "fields": { "height": 2.5, "door": {"ref": 2}, "car": {"ref": 3}, "doors": [{"ref": 20}, {"ref": 2}] } } ] },
+    { "id": 2, "name": "Door", "parent": 1, "position": {"x": 0, "y": 1, "z": 0},
+      "components": [ { "id": 20, "type": "Door", "fields": { "angle": 45, "label": "left", "hinges": [1, 2] } } ] },
+    { "id": 3, "name": "Car", "tag": "Car", "active": false }
+  ]
+})";
+
+TEST_F(Scenes, LoadsObjectsFieldsAndReferencesBeforeAnyAwake) {
+    std::vector<std::string> seen;
+    gAwakeSeen = &seen;
+    w.LoadSceneFromText(kGarage, "Garage");
+    gAwakeSeen = nullptr;
+    EXPECT_EQ(seen, (std::vector<std::string>{"door:left"}));
+
+    GameObject* liftGo = w.Find("Lift");
+    ASSERT_NE(liftGo, nullptr);
+    auto* lift = liftGo->GetComponent<Lift>();
+    ASSERT_NE(lift, nullptr);
+    EXPECT_FLOAT_EQ(lift->height, 2.5f);
+    ASSERT_TRUE(lift->door);
+    EXPECT_EQ(lift->door->label, "left");
+    EXPECT_EQ(lift->door->hinges, (std::vector<int>{1, 2}));
+    ASSERT_TRUE(lift->car);
+    EXPECT_EQ(lift->car->Name(), "Car");
+    EXPECT_FALSE(lift->car->ActiveSelf());
+    ASSERT_EQ(lift->doors.size(), 2u);
+    EXPECT_EQ(lift->doors[0].Get(), lift->door.Get());
+    EXPECT_EQ(lift->doors[1].Get(), lift->door.Get());  // an object id in a component field
+
+    // The child's world position goes through the parent's pose.
+    glm::vec3 p = lift->door->GetTransform().Position();
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(p.y, 3, 1e-5);
+    EXPECT_NEAR(p.z, 3, 1e-5);
+    EXPECT_NEAR(liftGo->GetTransform().EulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(w.FindWithTag("Car"), nullptr);  // inactive objects are not found
+}
+
+TEST_F(Scenes, BadContentIsReportedAndTheRestLoads) {
+    LogCapture cap;
+    w.LoadSceneFromText(R"({
+      "objects": [
+        { "id": 1, "name": "A", "components": [
+          { "type": "NoSuchThing", "fields": {"x": 1} },
+          { "type": "Door", "fields": { "angle": "wide", "label": "ok", "colour": 3 } },
+          { "type": "Lift", "fields": { "door": {"ref": 99} } } ] },
+        { "id": 2, "name": "B", "parent": 7 }
+      ]
+    })",
+                        "Bad.json");
+    EXPECT_TRUE(cap.ContainsError("unknown component type 'NoSuchThing'"));
+    EXPECT_TRUE(cap.ContainsError("angle"));
+    EXPECT_TRUE(cap.ContainsError("no field 'colour'"));
+    EXPECT_TRUE(cap.ContainsError("reference 99"));
+    EXPECT_TRUE(cap.ContainsError("parent 7"));
+    for (const auto& e : cap.Entries()) {
+        if (e.level == LogLevel::Error) {
+            EXPECT_NE(e.text.find("Bad.json"), std::string::npos) << e.text;
+        }
+    }
+    GameObject* a = w.Find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetComponent<Door>()->label, "ok");
+    EXPECT_FLOAT_EQ(a->GetComponent<Door>()->angle, 0.f);
+    auto* missing = a->GetComponent<MissingComponent>();
+    ASSERT_NE(missing, nullptr);  // kept, not dropped
+    EXPECT_EQ(missing->typeName, "NoSuchThing");
+    EXPECT_NE(w.Find("B"), nullptr);
+}
+
+TEST_F(Scenes, MalformedFileIsAnErrorNotACrash) {
+    LogCapture cap;
+    auto roots = SceneLoader::Load(w, "{ not json", 0, "broken.json");
+    EXPECT_TRUE(roots.empty());
+    EXPECT_TRUE(cap.ContainsError("broken.json"));
+}
+
+TEST_F(Scenes, InstantiateCopiesFieldsAndRemapsInternalReferences) {
+    w.LoadSceneFromText(kGarage, "Garage");
+    GameObject* outside = w.CreateObject("Outside");
+    auto* lift = w.Find("Lift")->GetComponent<Lift>();
+    lift->car = outside;
+    lift->height = 3.f;
+    GameObject* copy = w.Instantiate(lift->GetGameObject());
+    EXPECT_EQ(copy->Name(), "Lift(Clone)");
+    auto* cl = copy->GetComponent<Lift>();
+    ASSERT_NE(cl, nullptr);
+    EXPECT_FLOAT_EQ(cl->height, 3.f);
+    ASSERT_TRUE(cl->door);
+    EXPECT_NE(cl->door.Get(), lift->door.Get());  // points into the copy
+    EXPECT_TRUE(cl->door->GetTransform().IsChildOf(&copy->GetTransform()));
+    EXPECT_EQ(cl->door->label, "left");
+    EXPECT_EQ(cl->car.Get(), outside);  // outside the tree: kept
+}
+
+TEST_F(Scenes, TemplatesAreNeverCreatedAndInstantiateIntoTheActiveScene) {
+    hw.AddFile("templates/door.json",
+               R"({"objects":[{"id":1,"name":"DoorT","components":[{"type":"Door","fields":{"label":"t"}}]}]})");
+    GameObject* t = w.GetContent().LoadTemplate("door");
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->ActiveInHierarchy());
+    EXPECT_EQ(w.FindObjectOfType<Door>(true), nullptr);  // templates are not found
+    GameObject* copy = w.Instantiate(*t, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(copy->ActiveInHierarchy());
+    EXPECT_EQ(copy->GetComponent<Door>()->label, "t");
+    EXPECT_EQ(copy->GetScene(), w.GetActiveScene());
+    EXPECT_FLOAT_EQ(copy->GetTransform().Position().x, 5.f);
+    LogCapture cap;
+    EXPECT_EQ(w.GetContent().LoadTemplate("nothing"), nullptr);
+    EXPECT_TRUE(cap.ContainsError("nothing"));
+}
+
+TEST_F(Scenes, AdditiveLoadAndUnloadOrder) {
+    hw.AddScene("World", R"({"objects":[{"id":1,"name":"W"}]})");
+    hw.AddScene("Repair", R"({"objects":[{"id":1,"name":"R","components":[{"type":"Door"}]}]})");
+    std::vector<std::string> log;
+    w.sceneLoaded.Add([&](Scene s, LoadSceneMode) { log.push_back("loaded " + s.Name()); });
+    w.sceneUnloaded.Add([&](Scene s) { log.push_back("unloaded " + s.Name()); });
+    w.LoadScene("World");
+    w.Frame(0.001);
+    ASSERT_TRUE(w.LoadScene("Repair", LoadSceneMode::Additive));
+    EXPECT_EQ(w.Find("R"), nullptr);  // completes in the next frame
+    w.Frame(0.001);
+    ASSERT_NE(w.Find("R"), nullptr);
+    EXPECT_EQ(w.GetActiveScene().Name(), "World");
+    Handle<Door> door(w.FindObjectOfType<Door>());
+    Scene repair = w.GetSceneByName("Repair");
+    ASSERT_TRUE(w.UnloadScene(repair));
+    // Still there for the rest of the frame that asked.
+    EXPECT_TRUE(door);
+    w.Frame(0.001);
+    EXPECT_FALSE(door);
+    EXPECT_NE(w.Find("W"), nullptr);
+    // The first single load also unloads the world's initial empty scene.
+    EXPECT_EQ(log, (std::vector<std::string>{"unloaded Untitled", "loaded World", "loaded Repair", "unloaded Repair"}));
+}
+
+TEST_F(Scenes, SendMessageReachesRegisteredHandlers) {
+    w.LoadSceneFromText(kGarage, "Garage");
+    GameObject* go = w.Find("Lift");
+    go->SendMessage("Open", std::any(3));
+    go->SendMessage("Open");
+    EXPECT_EQ(go->GetComponent<Lift>()->opened, 3);
+    LogCapture cap;
+    go->SendMessage("Close", {}, SendMessageOptions::RequireReceiver);
+    EXPECT_TRUE(cap.ContainsError("Close"));
+}
+
+}  // namespace
+}  // namespace engine
