@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     engine::RegisterEngineComponents();
-    engine::Random::InitState(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    engine::Random::InitStateFromTime();
 
     const auto dataDir = engine::DataFolder::Resolve(args.dataDir);
     const auto contentDir = FindContent(args.contentDir, argv[0]);
