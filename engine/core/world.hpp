@@ -17,6 +17,7 @@
 #include "engine/core/world_system.hpp"
 #include "engine/event/event.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/prefs/pref_store.hpp"
 #include "engine/routine/scheduler.hpp"
 
 namespace engine {

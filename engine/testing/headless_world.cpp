@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
+#include "engine/core/engine_components.hpp"
 #include "engine/prefs/pref_store.hpp"
 
 namespace engine::testing {
@@ -14,6 +15,7 @@ std::filesystem::path HeadlessWorld::RepoContentDir() {
 }
 
 HeadlessWorld::HeadlessWorld(HeadlessOptions options) : _options(options) {
+    RegisterEngineComponents();
     std::string tmpl = (std::filesystem::temp_directory_path() / "garage-test-XXXXXX").string();
     if (char* made = mkdtemp(tmpl.data())) _dataDir = made;
     Make();
