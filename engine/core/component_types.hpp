@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/reflect/type_description.hpp"
 
 namespace engine {
@@ -20,6 +21,8 @@ struct ComponentType {
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::uint8_t updateMask = 0;
+    /// A Transform subclass (a rect transform): adding one replaces the object's transform.
+    bool replacesTransform = false;
     /// Fields read from scene data and copied by Instantiate; null: none.
     const TypeDescription* description = nullptr;
     /// Reads the fields of a component of this type (the pointer is the component itself).
@@ -44,6 +47,7 @@ public:
         t.type = typeid(T);
         t.create = [] { return std::make_unique<T>(); };
         t.updateMask = core_detail::UpdateMaskOf<T>();
+        t.replacesTransform = std::is_base_of_v<Transform, T> && !std::is_same_v<T, Transform>;
         if constexpr (core_detail::HasDescribe<T>::value) t.description = &DescribeType<T>();
         t.toDescribed = [](Component& c) -> void* { return static_cast<T*>(&c); };
         return Add(std::move(t));

@@ -33,8 +33,14 @@ public:
     Scene GetScene() const;
 
     /// Adds a component; it is created (Awake, OnEnable) at once when the object is active.
+    /// A Transform subclass replaces the transform instead (see ReplaceTransform).
     template <typename T>
     T* AddComponent();
+    /// Makes the object's transform a T (a Transform subclass such as a rect transform),
+    /// keeping its pose, its place in the hierarchy and every handle to it. Returns the
+    /// transform unchanged when it already is a T.
+    template <typename T>
+    T* ReplaceTransform();
     /// By registered type name (scene data, tools); null and an error when unknown.
     Component* AddComponent(std::string_view typeName);
 
@@ -77,6 +83,7 @@ private:
     friend class SceneBuilder;
     friend class Component;
     Component* AttachComponent(std::unique_ptr<Component> c, std::uint8_t updateMask);
+    Transform* SwapTransform(std::unique_ptr<Transform> next);
     template <typename T, typename Out>
     static void CollectInChildren(const GameObject& go, bool includeInactive, Out&& out);
     template <typename T>
@@ -98,13 +105,23 @@ private:
 template <typename T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
-    return static_cast<T*>(AttachComponent(std::make_unique<T>(), core_detail::UpdateMaskOf<T>()));
+    if constexpr (std::is_base_of_v<Transform, T>) {
+        return ReplaceTransform<T>();
+    } else {
+        return static_cast<T*>(AttachComponent(std::make_unique<T>(), core_detail::UpdateMaskOf<T>()));
+    }
+}
+
+template <typename T>
+T* GameObject::ReplaceTransform() {
+    static_assert(std::is_base_of_v<Transform, T>, "ReplaceTransform takes a Transform type");
+    if (auto* t = dynamic_cast<T*>(_transform)) return t;
+    return static_cast<T*>(SwapTransform(std::make_unique<T>()));
 }
 
 template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : _components) {
-        if (c->IsDestroyPending()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -114,7 +131,6 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components) {
-        if (c->IsDestroyPending()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;

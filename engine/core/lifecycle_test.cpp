@@ -145,6 +145,20 @@ TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrameAndHandlesReadNone) {
     EXPECT_EQ(w.Find("child"), nullptr);
 }
 
+TEST_F(Lifecycle, ADestroyedComponentIsRemovedAtTheEndOfTheFrame) {
+    auto* r = Make("a");
+    GameObject& go = r->GetGameObject();
+    w.Frame(0.001);
+    Take();
+    w.Destroy(r);
+    EXPECT_EQ(go.GetComponent<Recorder>(), r);  // still readable this frame
+    EXPECT_EQ(w.FindObjectOfType<Recorder>(), r);
+    w.Frame(0.001);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:update", "a:late", "a:disable", "a:destroy"}));
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_NE(w.Find("a"), nullptr);  // the object stays
+}
+
 TEST_F(Lifecycle, DestroyedDuringCreationNeverStarts) {
     struct SelfDestroy : Component {
         void Awake() override { GetWorld().Destroy(&GetGameObject()); }

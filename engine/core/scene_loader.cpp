@@ -112,6 +112,9 @@ public:
         go._components.push_back(std::move(c));
         return raw;
     }
+    Transform* ReplaceTransform(GameObject& go, const ComponentType& type) {
+        return go.SwapTransform(std::unique_ptr<Transform>(static_cast<Transform*>(type.create().release())));
+    }
     void SetActiveSelf(GameObject& go, bool active) { go._activeSelf = active; }
     void SetPose(Transform& t, glm::vec3 p, glm::quat r, glm::vec3 s) {
         t._localPosition = p;
@@ -135,6 +138,13 @@ public:
         go->_activeSelf = src._activeSelf;
         const Transform& st = src.GetTransform();
         SetPose(*go->_transform, st.LocalPosition(), st.LocalRotation(), st.LocalScale());
+        if (typeid(st) != typeid(Transform)) {
+            // A derived transform (a rect transform) is copied with its own fields.
+            if (const ComponentType* tt = ComponentTypes::Of(st)) {
+                Transform* made = ReplaceTransform(*go, *tt);
+                pairs.emplace_back(&st, made);
+            }
+        }
         if (parent) Attach(*go, *parent);
         refs.map[&src] = go;
         refs.map[&st] = go->_transform;
@@ -307,6 +317,10 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
                     c = b.AddInert(*go, std::move(m), 0, true);
                 } else if (type->type == std::type_index(typeid(Transform))) {
                     c = &go->GetTransform();
+                } else if (type->replacesTransform) {
+                    const Transform& current = go->GetTransform();
+                    c = type->type == std::type_index(typeid(current)) ? &go->GetTransform()
+                                                                       : b.ReplaceTransform(*go, *type);
                 } else {
                     c = b.AddInert(*go, type->create(), type->updateMask, ce.value("enabled", true));
                 }
@@ -346,9 +360,37 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
 
 }  // namespace
 
+namespace {
+std::vector<std::pair<std::string, SceneLoader::Observer>>& Observers() {
+    static std::vector<std::pair<std::string, SceneLoader::Observer>> observers;
+    return observers;
+}
+}  // namespace
+
+void SceneLoader::AddObserver(std::string key, Observer observer) {
+    for (auto& [k, o] : Observers()) {
+        if (k == key) {
+            o = std::move(observer);
+            return;
+        }
+    }
+    Observers().emplace_back(std::move(key), std::move(observer));
+}
+
+void SceneLoader::NotifyUnloading(World& world, Scene scene) {
+    auto observers = Observers();  // an observer may add another
+    for (auto& [key, o] : observers)
+        if (o.unloading) o.unloading(world, scene);
+}
+
 std::vector<GameObject*> SceneLoader::Load(World& world, std::string_view text, int sceneHandle,
                                            std::string_view fileName) {
     auto roots = Build(world, text, sceneHandle, fileName);
+    {
+        auto observers = Observers();
+        for (auto& [key, o] : observers)
+            if (o.built) o.built(world, Scene(&world, sceneHandle));
+    }
     // Created only now, in file order, so every Awake sees a complete scene.
     SceneBuilder b(world);
     std::vector<Handle<GameObject>> handles(roots.begin(), roots.end());

@@ -12,8 +12,11 @@
 // after the whole file exists; for a component-typed field an object id means
 // that object's component of the field's type.
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/scene.hpp"
 
 namespace engine {
 
@@ -33,6 +36,18 @@ public:
     /// `beforeCreate` runs on the copy's root after it is built and before it is created.
     static GameObject* Clone(World& world, const GameObject& original, Transform* parent, int sceneHandle,
                              const std::function<void(GameObject&)>& beforeCreate = {});
+
+    /// Watches every world's scene files; set up once at start-up, like component types
+    /// (never reset). `built` runs once a scene file's objects exist with their fields and
+    /// references set, before any of them is created (Awake); `unloading` runs before the
+    /// objects of an unloading scene are destroyed. Adding a key again replaces its observer.
+    struct Observer {
+        std::function<void(World&, Scene)> built;
+        std::function<void(World&, Scene)> unloading;
+    };
+    static void AddObserver(std::string key, Observer observer);
+    /// The world calls this before it destroys the objects of a scene it unloads.
+    static void NotifyUnloading(World& world, Scene scene);
 };
 
 }  // namespace engine

@@ -102,6 +102,14 @@ void World::Unregister(Object& o) {
     o._slot = 0;
 }
 
+void World::TakeOverSlot(Object& old, Object& next) {
+    next._world = this;
+    next._slot = old._slot;
+    next._generation = old._generation;
+    if (old._slot != 0) _slots[old._slot].object = &next;
+    old._slot = 0;
+}
+
 // ---- objects ----
 
 GameObject* World::NewObject(std::string name, int sceneHandle, bool isTemplate) {
@@ -489,7 +497,7 @@ GameObject* World::Find(std::string_view name) const {
     GameObject* found = nullptr;
     ForEachObject(
         [&](GameObject& go) {
-            if (!found && !go.IsDestroyPending() && go.Name() == name) found = &go;
+            if (!found && go.Name() == name) found = &go;
         },
         false);
     return found;
@@ -499,7 +507,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
     ForEachObject(
         [&](GameObject& go) {
-            if (!found && !go.IsDestroyPending() && go.CompareTag(tag)) found = &go;
+            if (!found && go.CompareTag(tag)) found = &go;
         },
         false);
     return found;
@@ -509,7 +517,7 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
     std::vector<GameObject*> out;
     ForEachObject(
         [&](GameObject& go) {
-            if (!go.IsDestroyPending() && go.CompareTag(tag)) out.push_back(&go);
+            if (go.CompareTag(tag)) out.push_back(&go);
         },
         false);
     return out;
@@ -544,7 +552,33 @@ Component* GameObject::AddComponent(std::string_view typeName) {
         LogError("Unknown component type '{}' (object '{}')", typeName, _name);
         return nullptr;
     }
+    if (type->replacesTransform) {
+        const Transform& current = *_transform;
+        if (type->type == std::type_index(typeid(current))) return _transform;
+        return SwapTransform(std::unique_ptr<Transform>(static_cast<Transform*>(type->create().release())));
+    }
     return AttachComponent(type->create(), type->updateMask);
+}
+
+Transform* GameObject::SwapTransform(std::unique_ptr<Transform> next) {
+    Transform& old = *_transform;
+    Transform* t = next.get();
+    t->_gameObject = this;
+    t->_parent = old._parent;
+    t->_children = std::move(old._children);
+    t->_localPosition = old._localPosition;
+    t->_localRotation = old._localRotation;
+    t->_localScale = old._localScale;
+    t->_version = old._version;
+    t->_awoken = old._awoken;
+    if (t->_parent) std::replace(t->_parent->_children.begin(), t->_parent->_children.end(), &old, t);
+    for (Transform* c : t->_children) c->_parent = t;
+    GetWorld().TakeOverSlot(old, *t);
+    _transform = t;
+    _components[0] = std::move(next);
+    // The new kind of transform may derive state from the pose (a rect transform's anchors).
+    t->Touch();
+    return t;
 }
 
 // ---- frame ----

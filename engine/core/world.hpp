@@ -167,6 +167,8 @@ private:
 
     void Register(Object& o);
     void Unregister(Object& o);
+    /// `next` takes over `old`'s slot, so handles to `old` now resolve to `next`.
+    void TakeOverSlot(Object& old, Object& next);
     SceneRecord* FindScene(int handle);
     const SceneRecord* FindScene(int handle) const;
     GameObject* NewObject(std::string name, int sceneHandle, bool isTemplate);
@@ -234,10 +236,9 @@ T* World::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
     ForEachObject(
         [&](GameObject& go) {
-            if (found || go.IsDestroyPending()) return;
+            if (found) return;
             if (!includeInactive && !go.ActiveInHierarchy()) return;
             for (const auto& c : go.Components()) {
-                if (c->IsDestroyPending()) continue;
                 if (!includeInactive && !c->IsActiveAndEnabled() && c->IsBehaviour()) continue;
                 if (auto* t = dynamic_cast<T*>(c.get())) {
                     found = t;
@@ -254,10 +255,8 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     ForEachObject(
         [&](GameObject& go) {
-            if (go.IsDestroyPending()) return;
             if (!includeInactive && !go.ActiveInHierarchy()) return;
             for (const auto& c : go.Components()) {
-                if (c->IsDestroyPending()) continue;
                 if (!includeInactive && !c->IsActiveAndEnabled() && c->IsBehaviour()) continue;
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
             }

@@ -144,7 +144,8 @@ void World::ProcessUnloads() {
 
 void World::UnloadNow(SceneRecord& rec) {
     const int handle = rec.handle;
-    auto roots = rec.roots;
+    SceneLoader::NotifyUnloading(*this, Scene(this, handle));
+    auto roots = FindScene(handle)->roots;  // an observer may have made scenes (and moved rec)
     for (GameObject* go : roots) DestroyNow(*go);
     SceneRecord* r = FindScene(handle);  // callbacks may have made scenes
     r->loaded = false;
