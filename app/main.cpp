@@ -11,7 +11,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
-#include "engine/core/engine_components.hpp"
+#include "engine/register/engine_components.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/save/data_folder.hpp"

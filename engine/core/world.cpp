@@ -67,7 +67,7 @@ World::~World() {
         auto roots = rec.roots;
         for (GameObject* go : roots) DestroyNow(*go);
     }
-    for (auto& s : _systems) s->Shutdown(*this);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Shutdown(*this);
     _systems.clear();
     _content.reset();
     if (_prefs) _prefs->Save();
@@ -600,7 +600,7 @@ void World::Frame(double deltaSeconds) {
 
     // Input latches first, so every phase of this frame reads the same key state.
     _input.BeginFrame(t.unscaledDeltaTime);
-    for (auto& s : _systems) s->BeginFrame(*this);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->BeginFrame(*this);
 
     // Scenes asked for last frame exist before anything of this frame runs.
     ProcessPendingLoads();
@@ -615,7 +615,7 @@ void World::Frame(double deltaSeconds) {
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         RunList(kFixedList, &Component::FixedUpdate);
-        for (auto& s : _systems) s->PhysicsStep(*this, t.fixedDeltaTime);
+        for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->PhysicsStep(*this, t.fixedDeltaTime);
         t.fixedStepCount++;
         clock();
         _scheduler.ResumeAfterFixedStep();
@@ -623,16 +623,16 @@ void World::Frame(double deltaSeconds) {
         t.deltaTime = savedDelta;
     }
 
-    for (auto& s : _systems) s->InputEvents(*this);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->InputEvents(*this);
     RunList(kUpdateList, &Component::Update);
     _scheduler.ResumeAfterUpdate();
-    for (auto& s : _systems) s->AfterUpdate(*this);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterUpdate(*this);
     RunList(kLateList, &Component::LateUpdate);
-    for (auto& s : _systems) s->Render(*this);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render(*this);
     _scheduler.ResumeEndOfFrame();
     FlushDestroys();
     ProcessUnloads();
-    for (auto& s : _systems) s->EndFrame(*this);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndFrame(*this);
     // A crash loses at most this frame's writes.
     _prefs->CommitFrame();
 }

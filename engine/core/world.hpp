@@ -124,6 +124,8 @@ public:
     InputSystem& Input() { return _input; }
     Content& GetContent() { return *_content; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
+    /// May be called mid-frame (services install themselves on first use); the new
+    /// system takes part from the next phase on.
     template <typename T>
     T& AddSystem(std::unique_ptr<T> system);
     template <typename T>

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
-#include "engine/core/engine_components.hpp"
+#include "engine/register/engine_components.hpp"
 #include "engine/prefs/pref_store.hpp"
 
 namespace engine::testing {

@@ -1,0 +1,14 @@
+#include "engine/register/engine_components.hpp"
+
+#include "engine/anim/anim_components.hpp"
+#include "engine/audio/audio_components.hpp"
+#include "engine/core/component_types.hpp"
+#include "engine/core/transform.hpp"
+
+namespace engine {
+void RegisterEngineComponents() {
+    ComponentTypes::Register<Transform>("Transform");
+    RegisterAnimComponents();
+    RegisterAudioComponents();
+}
+}  // namespace engine
