@@ -4,11 +4,15 @@
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/component_types.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/di/di_components.hpp"
+#include "engine/render/render_components.hpp"
 
 namespace engine {
 void RegisterEngineComponents() {
     ComponentTypes::Register<Transform>("Transform");
     RegisterAnimComponents();
     RegisterAudioComponents();
+    RegisterRenderComponents();
+    RegisterDiComponents();
 }
 }  // namespace engine
