@@ -6,6 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/di/di_components.hpp"
 #include "engine/render/render_components.hpp"
+#include "engine/ui/ui_components.hpp"
 
 namespace engine {
 void RegisterEngineComponents() {
@@ -14,5 +15,6 @@ void RegisterEngineComponents() {
     RegisterAudioComponents();
     RegisterRenderComponents();
     RegisterDiComponents();
+    RegisterUiComponents();
 }
 }  // namespace engine
