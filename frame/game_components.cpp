@@ -3,6 +3,7 @@
 namespace game {
 void RegisterGameComponents() {
     RegisterFrameComponents();
+    RegisterSceneFlowComponents();
     RegisterMonetizationComponents();
 }
 }  // namespace game

@@ -5,5 +5,6 @@ namespace game {
 void RegisterGameComponents();
 
 void RegisterFrameComponents();
+void RegisterSceneFlowComponents();
 void RegisterMonetizationComponents();
 }  // namespace game
