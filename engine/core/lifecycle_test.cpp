@@ -277,6 +277,18 @@ TEST_F(Lifecycle, PersistentObjectsSurviveSingleLoads) {
     EXPECT_EQ(w.GetActiveScene().Name(), "Two");
 }
 
+TEST_F(Lifecycle, ObjectMadeWhileItsSceneUnloadsLandsInAnEmptyScene) {
+    struct MakesOnDestroy : Component {
+        void OnDestroy() override { GetWorld().CreateObject("Orphan"); }
+    };
+    hw.AddScene("One", R"({"objects":[{"id":1,"name":"InOne"}]})");
+    w.CreateObject("x")->AddComponent<MakesOnDestroy>();
+    w.LoadScene("One");
+    w.Frame(0.001);
+    EXPECT_NE(w.Find("InOne"), nullptr);
+    EXPECT_NE(w.Find("Orphan"), nullptr);
+}
+
 TEST_F(Lifecycle, UnknownSceneIsALoggedError) {
     LogCapture cap;
     EXPECT_FALSE(w.LoadScene("Nowhere"));

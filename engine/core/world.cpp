@@ -133,7 +133,13 @@ GameObject* World::CreateObject(std::string name) { return CreateObject(std::mov
 
 GameObject* World::CreateObject(std::string name, Scene scene) {
     SceneRecord* rec = FindScene(scene.Handle());
-    if (!rec) rec = FindScene(_activeScene);
+    if (!rec || rec->unloading) rec = FindScene(_activeScene);
+    if (!rec || rec->unloading) {
+        // Made by a callback while its scene unloads: it goes into a fresh empty scene
+        // rather than into one about to vanish.
+        _activeScene = NewSceneRecord("Untitled", "", -1);
+        rec = FindScene(_activeScene);
+    }
     GameObject* go = NewObject(std::move(name), rec->handle, rec->handle == _templateScene);
     RefreshActive(*go, true);
     return go;

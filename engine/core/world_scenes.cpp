@@ -144,6 +144,7 @@ void World::ProcessUnloads() {
 
 void World::UnloadNow(SceneRecord& rec) {
     const int handle = rec.handle;
+    rec.unloading = true;  // objects made by the callbacks below go elsewhere
     SceneLoader::NotifyUnloading(*this, Scene(this, handle));
     auto roots = FindScene(handle)->roots;  // an observer may have made scenes (and moved rec)
     for (GameObject* go : roots) DestroyNow(*go);
