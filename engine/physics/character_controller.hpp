@@ -1,92 +1,94 @@
 #pragma once
-// The walking player: an upright capsule moved by collide-and-slide sweeps, not
-// by the solver. It has a kinematic body and capsule collider in the world, so
-// rays hit it, triggers notice it and dynamic bodies are pushed by its moves.
-// It never falls by itself: the caller puts gravity into the motion.
+// The walking player: an upright capsule moved by Move/SimpleMove with
+// collide-and-slide, not by forces (engine/physics/character_motor.hpp does
+// the sweeping). It is a collider: triggers notice it and rays hit it; bodies
+// stop it (it pushes nothing by walking). Its capsule sits at the transform's
+// point `center` (local space); the transform's Y scale scales the height and
+// the larger of X and Z the radius. Setting the transform teleports it.
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "engine/physics/physics_world.hpp"
+#include <glm/glm.hpp>
+
+#include "engine/physics/character_motor.hpp"
+#include "engine/physics/collider.hpp"
 
 namespace engine {
 
-struct CharacterDesc {
-    glm::vec3 position{0.0f};  ///< the capsule's centre
-    float radius = 0.4f;
-    float height = 1.8f;       ///< tip to tip
-    float stepOffset = 0.3f;   ///< tallest ledge it walks up
-    float slopeLimit = 45.0f;  ///< degrees; steeper ground is a wall
-    float skinWidth = 0.02f;   ///< gap kept to surfaces so sweeps start clear
-    int layer = kDefaultLayer;
-    std::uint64_t userData = 0;
-};
+/// What the last Move ran into, in the classic bit values.
+enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
+constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) { return CollisionFlags(int(a) | int(b)); }
+constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) { return CollisionFlags(int(a) & int(b)); }
+constexpr bool Any(CollisionFlags f) { return f != CollisionFlags::None; }
 
-enum CharacterCollision : std::uint32_t {
-    kCollidedNone = 0,
-    kCollidedBelow = 1u << 0,
-    kCollidedSides = 1u << 1,
-    kCollidedAbove = 1u << 2,
-};
-
-/// A surface the character ran into during the last Move.
-struct CharacterHit {
-    ColliderId collider;
-    BodyId body;
-    glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};
-    glm::vec3 moveDirection{0.0f};
-    std::uint64_t userData = 0;
-};
-
-class CharacterController {
+class CharacterController final : public Collider {
 public:
-    /// The world may be destroyed first: the controller then logs and does nothing.
-    CharacterController(PhysicsWorld& world, const CharacterDesc& desc);
-    ~CharacterController();
-    CharacterController(const CharacterController&) = delete;
-    CharacterController& operator=(const CharacterController&) = delete;
-    CharacterController(CharacterController&& other) noexcept;
-    CharacterController& operator=(CharacterController&& other) noexcept;
+    CharacterController();
+    ~CharacterController() override;
 
-    /// Moves by up to `motion` metres, sliding along what it meets and walking up
-    /// steps up to stepOffset when it was grounded. Returns CharacterCollision bits.
-    std::uint32_t Move(glm::vec3 motion);
-    /// Touched walkable ground during the last Move.
-    bool IsGrounded() const { return (_flags & kCollidedBelow) != 0; }
-    std::uint32_t CollisionFlags() const { return _flags; }
-    const std::vector<CharacterHit>& Hits() const { return _hits; }
+    /// Moves by `motion` metres, sliding along what it meets and walking up ledges up to
+    /// stepOffset. No gravity: put it into the motion. A disabled controller does not move
+    /// (a warning). Motions shorter than minMoveDistance are not made.
+    CollisionFlags Move(glm::vec3 motion);
+    /// Walks at `speed` m/s (its Y is ignored) for this frame's deltaTime and falls under
+    /// the world's gravity, which it accumulates while not grounded (grounded, it keeps
+    /// pressing down gently so it follows slopes and steps down). Returns IsGrounded().
+    bool SimpleMove(glm::vec3 speed);
+    /// Touched walkable ground during the last move.
+    bool IsGrounded() const;
+    CollisionFlags GetCollisionFlags() const { return _flags; }
+    /// Distance of the last move over that frame's deltaTime.
+    glm::vec3 Velocity() const { return _velocity; }
 
-    glm::vec3 GetPosition() const { return _position; }
-    /// Teleport (no push on what was in the way, no grounded state kept).
-    void SetPosition(glm::vec3 position);
-
-    BodyId Body() const { return _body; }
-    ColliderId Collider() const { return _collider; }
-    const CharacterDesc& Desc() const { return _desc; }
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+    /// Tip to tip; never less than the diameter.
+    float Height() const { return _height; }
+    void SetHeight(float height);
+    glm::vec3 Center() const { return _center; }
+    void SetCenter(glm::vec3 center);
+    float StepOffset() const { return _stepOffset; }
     void SetStepOffset(float stepOffset);
+    /// Degrees; steeper ground is a wall.
+    float SlopeLimit() const { return _slopeLimit; }
     void SetSlopeLimit(float degrees);
+    float SkinWidth() const { return _skinWidth; }
+    void SetSkinWidth(float skinWidth);
+    float MinMoveDistance() const { return _minMoveDistance; }
+    void SetMinMoveDistance(float distance) { _minMoveDistance = distance; }
+
+    static void Describe(TypeBuilder<CharacterController>& t);
+
+protected:
+    std::optional<Shape> MakeShape(bool onMovingBody) const override;
+    glm::vec3 LocalCenter() const override { return _center; }
+    std::optional<glm::vec3> ClosestPointLocal(glm::vec3 local, glm::vec3 scale) const override;
+    void CreatePhysics(PhysicsSystem& system) override;
+    void ReleasePhysics(PhysicsSystem* system) override;
+    void SyncPhysics(PhysicsSystem& system) override;
+    void AcceptTransform() override {}
 
 private:
-    enum class Pass { Up, Side, Down };
-    // Up (step offset and any rise), sideways, then down.
-    void Attempt(PhysicsWorld& world, glm::vec3 motion, float stepUp, float footY);
-    // Sweeps along motion, sliding up to a few times; returns the distance covered.
-    float Slide(PhysicsWorld& world, glm::vec3 motion, Pass pass, float probe, float footY);
-    // A steep contact that is really the edge of a step low enough to stand on.
-    bool OnStepEdge(const PhysicsWorld& world, glm::vec3 point, glm::vec3 normal, float footY) const;
-    void Depenetrate(PhysicsWorld& world);
-    bool Walkable(glm::vec3 normal) const;
-    PhysicsWorld* World() const;
-    void Release();
+    glm::vec3 WorldCentre() const;
+    float ScaledRadius() const;
+    float ScaledHeight() const;
+    /// Size or layer changed: a new capsule where the old one was.
+    void Rebuild();
 
-    std::weak_ptr<PhysicsWorld*> _world;
-    CharacterDesc _desc;
-    BodyId _body;
-    ColliderId _collider;
-    glm::vec3 _position{0.0f};
-    std::uint32_t _flags = kCollidedNone;
-    std::vector<CharacterHit> _hits;
+    float _radius = 0.5f;
+    float _height = 2.0f;
+    glm::vec3 _center{0.0f};
+    float _stepOffset = 0.3f;
+    float _slopeLimit = 45.0f;
+    float _skinWidth = 0.08f;
+    float _minMoveDistance = 0.001f;
+
+    std::unique_ptr<CharacterMotor> _motor;
+    std::uint64_t _seenVersion = 0;
+    int _layer = 0;
+    CollisionFlags _flags = CollisionFlags::None;
+    glm::vec3 _velocity{0.0f};
+    float _fallSpeed = 0.0f;
 };
 
 }  // namespace engine

@@ -1,192 +1,128 @@
+// The CharacterController component: walking on the floor, walls, teleports,
+// and being noticed by triggers and rays.
 #include "engine/physics/character_controller.hpp"
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include "engine/base/log.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/physics_test_fixture.hpp"
 
 namespace engine {
 namespace {
 
-constexpr float kRadius = 0.4f;
-constexpr float kHeight = 1.8f;
-constexpr float kSkin = 0.02f;
-constexpr float kStandY = kHeight / 2 + kSkin;  // centre height standing on y = 0
+using physics_test::PhysicsFixture;
 
-class PhysicsCharacterTest : public ::testing::Test {
+class CharacterControllerTest : public PhysicsFixture {
 protected:
-    ColliderId Box(glm::vec3 centre, glm::vec3 half) {
-        ColliderDesc d;
-        d.shape = BoxShape{half};
-        d.pose.position = centre;
-        return world.CreateCollider(d);
+    // Feet on the ground at y = 0: the transform is the capsule's foot point with the
+    // centre one metre up, as a player prefab has it.
+    CharacterController* Player(glm::vec3 feet) {
+        GameObject* go = w.CreateObject("Player");
+        go->SetTag("Player");
+        go->GetTransform().SetPosition(feet);
+        auto* cc = go->AddComponent<CharacterController>();
+        cc->SetCenter({0, 1, 0});
+        return cc;
     }
-    CharacterController& Spawn(glm::vec3 at) {
-        CharacterDesc d;
-        d.position = at;
-        d.radius = kRadius;
-        d.height = kHeight;
-        d.skinWidth = kSkin;
-        d.stepOffset = 0.3f;
-        player.emplace(world, d);
-        return *player;
-    }
-    // Walks with a constant pull down, as the game's player does.
-    void Walk(glm::vec3 perStep, int steps) {
-        for (int i = 0; i < steps; ++i) player->Move(perStep + glm::vec3(0, -0.05f, 0));
-    }
-
-    PhysicsWorld world;
-    std::optional<CharacterController> player;
-};
-
-TEST_F(PhysicsCharacterTest, StandsGroundedOnTheFloor) {
-    Box({0, -0.5f, 0}, {20, 0.5f, 20});
-    CharacterController& c = Spawn({0, 2, 0});
-    EXPECT_FALSE(c.IsGrounded());
-    for (int i = 0; i < 60; ++i) c.Move({0, -0.1f, 0});
-    EXPECT_TRUE(c.IsGrounded());
-    EXPECT_EQ(c.CollisionFlags(), std::uint32_t(kCollidedBelow));
-    EXPECT_NEAR(c.GetPosition().y, kStandY, 2e-3f);
-    // Standing still with no pull still finds the ground just under the skin.
-    EXPECT_EQ(c.Move({0, 0, 0}), std::uint32_t(kCollidedBelow));
-    ASSERT_FALSE(c.Hits().empty());
-    EXPECT_NEAR(c.Hits().front().normal.y, 1.0f, 1e-3f);
-}
-
-TEST_F(PhysicsCharacterTest, WalkingIntoAWallSlidesAlongIt) {
-    Box({0, -0.5f, 0}, {20, 0.5f, 20});
-    Box({2.5f, 1, 0}, {0.5f, 1, 20});  // face at x = 2
-    CharacterController& c = Spawn({0, kStandY, 0});
-    Walk({0.1f, 0, 0.1f}, 40);
-    glm::vec3 p = c.GetPosition();
-    EXPECT_NEAR(p.x, 2.0f - kRadius - kSkin, 5e-3f);
-    EXPECT_GT(p.z, 3.5f);  // kept most of the along-wall motion
-    EXPECT_NEAR(p.y, kStandY, 5e-3f);
-    EXPECT_TRUE(c.CollisionFlags() & kCollidedSides);
-    EXPECT_TRUE(c.IsGrounded());
-}
-
-struct StepCase {
-    float height;
-    bool climbs;
-};
-
-TEST_F(PhysicsCharacterTest, ClimbsStepsUpToTheStepOffset) {
-    const StepCase cases[] = {{0.1f, true}, {0.25f, true}, {0.45f, false}};
-    for (const StepCase& s : cases) {
-        SCOPED_TRACE(s.height);
-        PhysicsWorld w;
-        ColliderDesc floor;
-        floor.shape = BoxShape{{20, 0.5f, 20}};
-        floor.pose.position = {0, -0.5f, 0};
-        w.CreateCollider(floor);
-        ColliderDesc step;
-        step.shape = BoxShape{{2, s.height / 2, 2}};
-        step.pose.position = {3, s.height / 2, 0};  // near edge at x = 1
-        w.CreateCollider(step);
-        CharacterDesc d;
-        d.position = {0, kStandY, 0};
-        d.radius = kRadius;
-        d.height = kHeight;
-        d.skinWidth = kSkin;
-        d.stepOffset = 0.3f;
-        CharacterController c(w, d);
-        c.Move({0, -0.05f, 0});
-        for (int i = 0; i < 30; ++i) c.Move({0.1f, -0.05f, 0});
-        glm::vec3 p = c.GetPosition();
-        if (s.climbs) {
-            EXPECT_GT(p.x, 2.5f);
-            EXPECT_NEAR(p.y, s.height + kStandY, 5e-3f);
-            EXPECT_TRUE(c.IsGrounded());
-        } else {
-            EXPECT_LT(p.x, 1.0f - kRadius);
-            EXPECT_NEAR(p.y, kStandY, 5e-3f);
+    // SimpleMove once per frame, as a player script does in Update.
+    void Walk(CharacterController* cc, glm::vec3 speed, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Steps(1);
+            cc->SimpleMove(speed);
         }
     }
+};
+
+TEST_F(CharacterControllerTest, WalksOnTheFloorAndIsGrounded) {
+    Floor();
+    CharacterController* cc = Player({0, 0.5f, 0});
+    EXPECT_FALSE(cc->IsGrounded());
+    Walk(cc, {0, 0, 0}, 30);
+    EXPECT_TRUE(cc->IsGrounded());
+    const glm::vec3 start = cc->GetTransform().Position();
+    EXPECT_NEAR(start.y, cc->SkinWidth(), 0.03f) << "feet on the floor, a skin above it";
+    Walk(cc, {0, 5, 2}, 50);  // the vertical part is ignored
+    glm::vec3 end = cc->GetTransform().Position();
+    EXPECT_NEAR(end.z - start.z, 2.0f, 0.05f);
+    EXPECT_NEAR(end.y, start.y, 0.01f);
+    EXPECT_TRUE(cc->IsGrounded());
+    EXPECT_NEAR(cc->Velocity().z, 2.0f, 0.05f);
 }
 
-TEST_F(PhysicsCharacterTest, SteepSlopeIsAWall) {
-    Box({0, -0.5f, 0}, {20, 0.5f, 20});
-    ColliderDesc ramp;
-    ramp.shape = BoxShape{{2, 0.1f, 4}};
-    ramp.pose.position = {3, 0, 0};
-    ramp.pose.rotation = glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 0, 1));  // faces -x, 60 degrees up
-    world.CreateCollider(ramp);
-    CharacterController& c = Spawn({0, kStandY, 0});
-    Walk({0.1f, 0, 0}, 40);
-    EXPECT_LT(c.GetPosition().y, kStandY + 0.35f);  // at most a step's worth up
-    EXPECT_LT(c.GetPosition().x, 3.0f);
+TEST_F(CharacterControllerTest, SlidesAlongWallsClimbsStepsAndFallsOffLedges) {
+    Floor();
+    Box("Wall", {0, 1, 3}, {10, 2, 0.2f});
+    Box("Step", {-3, 0.1f, 0}, {1, 0.2f, 1});
+    CharacterController* cc = Player({0, 0.02f, 0});
+    Walk(cc, {0, 0, 0}, 2);
+    // Into the wall at 45 degrees: stopped in z, sliding on in x.
+    Walk(cc, {2, 0, 2}, 100);
+    glm::vec3 p = cc->GetTransform().Position();
+    EXPECT_LT(p.z, 3.0f - 0.1f - cc->Radius() + 0.01f);
+    EXPECT_GT(p.x, 3.0f);
+    // Up a 0.2 m step (under the 0.3 m step offset).
+    cc->GetTransform().SetPosition({-5, 0.02f, 0});
+    Walk(cc, {0, 0, 0}, 2);
+    Walk(cc, {2, 0, 0}, 50);
+    EXPECT_NEAR(cc->GetTransform().Position().y, 0.2f + cc->SkinWidth(), 0.01f);
+    EXPECT_EQ(cc->Move({0, 0, 0}), CollisionFlags::Below);
+    // On past the step's far side: down onto the floor again.
+    Walk(cc, {2, 0, 0}, 50);
+    EXPECT_NEAR(cc->GetTransform().Position().x, -1.0f, 0.05f);
+    EXPECT_NEAR(cc->GetTransform().Position().y, cc->SkinWidth(), 0.01f);
+    EXPECT_TRUE(cc->IsGrounded());
 }
 
-TEST_F(PhysicsCharacterTest, DoesNotFallByItself) {
-    Box({0, -0.5f, 0}, {1, 0.5f, 1});
-    CharacterController& c = Spawn({0, kStandY, 0});
-    for (int i = 0; i < 30; ++i) c.Move({0.1f, 0, 0});
-    EXPECT_GT(c.GetPosition().x, 2.5f);
-    EXPECT_NEAR(c.GetPosition().y, kStandY, 1e-4f);
-    EXPECT_FALSE(c.IsGrounded());
+TEST_F(CharacterControllerTest, TeleportingTheTransformMovesTheCapsule) {
+    Floor();
+    CharacterController* cc = Player({0, 0.02f, 0});
+    Walk(cc, {0, 0, 0}, 2);
+    cc->GetTransform().SetPosition({5, 0.02f, 5});
+    // Queries see it after the next step or a sync; the next Move starts from there anyway.
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast(glm::vec3(5, 1, 0), glm::vec3(0, 0, 1)));
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 1, -3), glm::vec3(0, 0, 1)));
+    Walk(cc, {1, 0, 0}, 10);
+    EXPECT_NEAR(cc->GetTransform().Position().x, 5.2f, 0.02f);
 }
 
-TEST_F(PhysicsCharacterTest, HeadHitsTheCeiling) {
-    Box({0, 2.5f, 0}, {5, 0.5f, 5});  // underside at y = 2
-    CharacterController& c = Spawn({0, 1, 0});
-    EXPECT_EQ(c.Move({0, 1, 0}), std::uint32_t(kCollidedAbove));
-    EXPECT_NEAR(c.GetPosition().y, 2.0f - kHeight / 2 - kSkin, 2e-3f);
+TEST_F(CharacterControllerTest, TriggersNoticeThePlayerAndRaysHitIt) {
+    Floor();
+    GameObject* zone = Box("Zone", {0, 1, 5}, {2, 2, 2}, false, true);
+    Listen(zone);
+    CharacterController* cc = Player({0, 0.02f, 0});
+    Walk(cc, {0, 0, 3}, 120);  // through the zone and out again
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Zone TriggerEnter Player", "Zone TriggerExit Player"}));
+    RaycastHit hit;
+    const auto solids = QueryTriggerInteraction::Ignore;
+    ASSERT_TRUE(Physics::Raycast(cc->GetTransform().Position() + glm::vec3(0, 1, -5), glm::vec3(0, 0, 1), hit, 10.0f,
+                                 Physics::DefaultRaycastLayers, solids));
+    EXPECT_EQ(hit.collider.Get(), cc);
+    EXPECT_TRUE(hit.collider->CompareTag("Player"));
+    EXPECT_FALSE(hit.rigidbody);
+    // On another layer, rays for the old one miss it.
+    cc->GetGameObject().SetLayer(6);
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast(cc->GetTransform().Position() + glm::vec3(0, 1, -5), glm::vec3(0, 0, 1), 10.0f,
+                                  1 << 0, solids));
 }
 
-TEST_F(PhysicsCharacterTest, IsInTheWorldForRaysAndTriggers) {
-    ColliderDesc zone;
-    zone.shape = BoxShape{glm::vec3(1.0f)};
-    zone.pose.position = {5, 1, 0};
-    zone.isTrigger = true;
-    ColliderId door = world.CreateCollider(zone);
-    CharacterController& c = Spawn({0, 1, 0});
-    auto hit = world.Raycast({0, 1, -5}, {0, 0, 1});
-    ASSERT_TRUE(hit.has_value());
-    EXPECT_EQ(hit->collider, c.Collider());
-    EXPECT_EQ(hit->body, c.Body());
-    EXPECT_NEAR(hit->distance, 5.0f - kRadius, 1e-3f);
+TEST_F(CharacterControllerTest, IsBlockedByBodiesAndRefusesToMoveWhenDisabled) {
+    Floor();
+    GameObject* crate = Box("Crate", {0, 0.5f, 1.5f}, {1, 1, 1}, true);
+    CharacterController* cc = Player({0, 0.02f, 0});
+    Walk(cc, {0, 0, 0}, 2);
+    Walk(cc, {0, 0, 2}, 30);
+    // Stopped a skin short of the crate, which stays put: walking pushes nothing by itself.
+    EXPECT_NEAR(cc->GetTransform().Position().z, 1.0f - cc->Radius() - cc->SkinWidth(), 0.03f);
+    EXPECT_NEAR(crate->GetTransform().Position().z, 1.5f, 1e-3f);
 
-    c.Move({5, 0, 0});  // triggers are not obstacles
-    EXPECT_NEAR(c.GetPosition().x, 5.0f, 1e-4f);
-    world.Step(0.02f);
-    ASSERT_EQ(world.Events().size(), 1u);
-    EXPECT_EQ(world.Events()[0].type, ContactEventType::TriggerEnter);
-    EXPECT_TRUE(world.Events()[0].a == door || world.Events()[0].b == door);
-}
-
-TEST_F(PhysicsCharacterTest, PushesOutOfSomethingThatMovedIntoIt) {
-    Box({0, -0.5f, 0}, {20, 0.5f, 20});
-    CharacterController& c = Spawn({0, kStandY, 0});
-    Box({0.8f, 1, 0}, {0.5f, 1, 0.5f});  // overlaps the capsule by 0.1 m
-    c.Move({0, -0.01f, 0});
-    EXPECT_LT(c.GetPosition().x, 0.3f - kRadius + 1e-3f);
-    EXPECT_NEAR(c.GetPosition().y, kStandY, 5e-3f);
-}
-
-TEST_F(PhysicsCharacterTest, OutlivingItsWorldIsSafe) {
-    std::optional<PhysicsWorld> w;
-    w.emplace();
-    CharacterController c(*w, CharacterDesc{});
-    BodyId body = c.Body();
-    EXPECT_TRUE(w->Exists(body));
-    CharacterController moved = std::move(c);
-    EXPECT_EQ(moved.Body(), body);
-    w.reset();
-    LogCapture cap;
-    EXPECT_EQ(moved.Move({1, 0, 0}), std::uint32_t(kCollidedNone));
-    EXPECT_TRUE(cap.ContainsError("world or body is gone"));
-}
-
-TEST_F(PhysicsCharacterTest, DestroyingTheControllerRemovesItsBody) {
-    BodyId body;
-    {
-        CharacterController c(world, CharacterDesc{});
-        body = c.Body();
-    }
-    EXPECT_FALSE(world.Exists(body));
+    cc->SetEnabled(false);
+    glm::vec3 at = cc->GetTransform().Position();
+    EXPECT_EQ(cc->Move({1, 0, 0}), CollisionFlags::None);
+    EXPECT_TRUE(cap.ContainsWarning("inactive controller"));
+    EXPECT_EQ(cc->GetTransform().Position(), at);
+    EXPECT_FALSE(Physics::Raycast(at + glm::vec3(0, 1, -5), glm::vec3(0, 0, 1), 4.9f));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
+#include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
 
 #include <algorithm>
 #include <cmath>
@@ -331,9 +332,9 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    RaycastHit MakeHit(std::uint32_t slot, const btVector3& point, const btVector3& normal, float distance) const {
+    PhysicsHit MakeHit(std::uint32_t slot, const btVector3& point, const btVector3& normal, float distance) const {
         const ColliderRec& c = colliders.items[slot];
-        RaycastHit hit;
+        PhysicsHit hit;
         hit.collider = ColliderIdOf(slot);
         hit.body = BodyIdOf(c.body);
         hit.point = ToGlm(point);
@@ -901,7 +902,7 @@ struct PhysicsWorld::Impl {
 
     // Nearest hit (all = false) or every collider's nearest hit, unsorted.
     void CastRay(const btVector3& from, const btVector3& dir, float length, const QueryFilter& filter, bool all,
-                 std::vector<RaycastHit>& out) const {
+                 std::vector<PhysicsHit>& out) const {
         btVector3 inv;
         for (int a = 0; a < 3; ++a) inv[a] = std::abs(dir[a]) > 1e-12f ? 1.0f / dir[a] : std::copysign(1e30f, dir[a]);
         float best = length;
@@ -909,7 +910,7 @@ struct PhysicsWorld::Impl {
             if (!ColliderPasses(slot, filter)) return;
             auto hit = RayShape(colliders.items[slot], owner, xf, from, dir, all ? length : best);
             if (!hit) return;
-            RaycastHit h = MakeHit(slot, from + dir * hit->distance, hit->normal, hit->distance);
+            PhysicsHit h = MakeHit(slot, from + dir * hit->distance, hit->normal, hit->distance);
             if (all) {
                 out.push_back(h);
             } else if (hit->distance <= best) {
@@ -1020,6 +1021,45 @@ struct PhysicsWorld::Impl {
             return 0;
         }
     };
+
+    // ---- joints -------------------------------------------------------------
+    using MakeConstraint = std::unique_ptr<btTypedConstraint> (*)(btRigidBody&, btRigidBody&, const btTransform&,
+                                                                  const btTransform&);
+
+    JointId CreateJoint(BodyId body, BodyId connected, glm::vec3 anchor, const char* what, MakeConstraint make) {
+        BodyRec* a = GetBody(body, what);
+        if (!a) return {};
+        BodyRec* b = nullptr;
+        if (connected.IsValid()) {
+            b = GetBody(connected, what);
+            if (!b) return {};
+            if (b == a) {
+                LogError("physics: {} of body {} to itself", what, Describe(body));
+                return {};
+            }
+        }
+        if (a->type == BodyType::Static && (!b || b->type == BodyType::Static)) {
+            LogError("physics: {} needs a moving body ({})", what, Describe(body));
+            return {};
+        }
+        btTransform at(btQuaternion::getIdentity(), ToBt(anchor));
+        btRigidBody& rbA = *a->rigid;
+        btRigidBody& rbB = b ? *b->rigid : btTypedConstraint::getFixedBody();
+        btTransform frameA = rbA.getWorldTransform().inverse() * at;
+        btTransform frameB = rbB.getWorldTransform().inverse() * at;
+        std::uint32_t slot = joints.Allocate();
+        JointRec& j = joints.items[slot];
+        j.constraint = make(rbA, rbB, frameA, frameB);
+        j.bodyA = body.index;
+        j.bodyB = b ? std::int64_t(connected.index) : -1;
+        world.addConstraint(j.constraint.get(), true);
+        // Contacts the two had before the joint would linger in their manifold.
+        if (b && rbA.getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rbA.getBroadphaseHandle(), &dispatcher);
+        rbA.activate(true);
+        rbB.activate(true);
+        return {slot, j.generation};
+    }
 
     // ---- destruction --------------------------------------------------------
     void DestroyJointSlot(std::uint32_t slot) {
@@ -1401,6 +1441,13 @@ void PhysicsWorld::SetFreezePosition(BodyId id, glm::bvec3 freeze) {
     _impl->ApplyMotionType(*b);
 }
 
+void PhysicsWorld::SetContinuousCollision(BodyId id, bool continuous) {
+    BodyRec* b = _impl->GetBody(id, "SetContinuousCollision");
+    if (!b || b->continuous == continuous) return;
+    b->continuous = continuous;
+    _impl->ApplyMotionType(*b);
+}
+
 bool PhysicsWorld::IsSleeping(BodyId id) const {
     const BodyRec* b = _impl->GetBody(id, "IsSleeping");
     return b && b->type == BodyType::Dynamic && b->rigid->getActivationState() == ISLAND_SLEEPING;
@@ -1520,6 +1567,34 @@ void PhysicsWorld::SetScale(ColliderId id, glm::vec3 scale) {
     _impl->RefreshCollider(id.index);
 }
 
+void PhysicsWorld::SetShape(ColliderId id, const Shape& shape) {
+    ColliderRec* c = _impl->GetCollider(id, "SetShape");
+    if (!c) return;
+    if (std::holds_alternative<TriangleMeshShape>(shape) && _impl->MotionOf(*c) != BodyType::Static) {
+        LogError("physics: a triangle mesh collider can only be static (collider {} moves)", Describe(id));
+        return;
+    }
+    // Tried on a scratch record first so a bad shape leaves the collider as it was.
+    ColliderRec probe;
+    probe.desc = shape;
+    if (!_impl->BuildShape(probe, c->scale)) return;
+    if (c->body >= 0) {
+        BodyRec& b = _impl->bodies.items[std::size_t(c->body)];
+        if (b.inWorld) _impl->world.removeRigidBody(b.rigid.get());
+        b.inWorld = false;
+        b.rigid->setCollisionShape(&_impl->emptyShape);
+        b.compound.reset();
+    }
+    _impl->RemoveObject(*c);
+    if (c->object) c->object->setCollisionShape(nullptr);
+    c->desc = shape;
+    c->shape = std::move(probe.shape);
+    c->meshData = std::move(probe.meshData);
+    c->meshVertices = std::move(probe.meshVertices);
+    c->meshIndices = std::move(probe.meshIndices);
+    _impl->RefreshCollider(id.index);
+}
+
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     ColliderRec* c = _impl->GetCollider(id, "SetEnabled");
     if (!c || c->enabled == enabled) return;
@@ -1597,46 +1672,51 @@ Bounds PhysicsWorld::GetBounds(ColliderId id) const {
 // ---- joints -----------------------------------------------------------------
 
 JointId PhysicsWorld::CreateFixedJoint(BodyId body, BodyId connected, glm::vec3 anchor) {
-    BodyRec* a = _impl->GetBody(body, "CreateFixedJoint");
-    if (!a) return {};
-    BodyRec* b = nullptr;
-    if (connected.IsValid()) {
-        b = _impl->GetBody(connected, "CreateFixedJoint (connected)");
-        if (!b) return {};
-        if (b == a) {
-            LogError("physics: CreateFixedJoint of body {} to itself", Describe(body));
-            return {};
-        }
+    return _impl->CreateJoint(body, connected, anchor, "CreateFixedJoint",
+                              [](btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB)
+                                  -> std::unique_ptr<btTypedConstraint> {
+                                  auto weld = std::make_unique<btFixedConstraint>(a, b, frameA, frameB);
+                                  // Stiff: the default error correction lets a welded pair sag apart on impacts.
+                                  for (int axis = 0; axis < 6; ++axis) {
+                                      weld->setParam(BT_CONSTRAINT_STOP_ERP, 0.9f, axis);
+                                      weld->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
+                                  }
+                                  weld->setOverrideNumSolverIterations(40);
+                                  return weld;
+                              });
+}
+
+JointId PhysicsWorld::CreatePointJoint(BodyId body, BodyId connected, glm::vec3 anchor) {
+    return _impl->CreateJoint(body, connected, anchor, "CreatePointJoint",
+                              [](btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB)
+                                  -> std::unique_ptr<btTypedConstraint> {
+                                  auto pin = std::make_unique<btPoint2PointConstraint>(a, b, frameA.getOrigin(),
+                                                                                       frameB.getOrigin());
+                                  pin->setOverrideNumSolverIterations(20);
+                                  return pin;
+                              });
+}
+
+void PhysicsWorld::SetJointBreakImpulse(JointId id, float impulse) {
+    JointRec* j = _impl->joints.Find(id);
+    if (!j) {
+        LogError("physics: SetJointBreakImpulse on a missing joint {}", Describe(id));
+        return;
     }
-    if (a->type == BodyType::Static && (!b || b->type == BodyType::Static)) {
-        LogError("physics: CreateFixedJoint needs a moving body ({})", Describe(body));
-        return {};
+    if (!(impulse > 0.0f)) {
+        LogError("physics: a joint's break impulse must be positive, got {}", impulse);
+        return;
     }
-    btTransform at(btQuaternion::getIdentity(), ToBt(anchor));
-    btRigidBody& rbA = *a->rigid;
-    btRigidBody& rbB = b ? *b->rigid : btTypedConstraint::getFixedBody();
-    btTransform frameA = rbA.getWorldTransform().inverse() * at;
-    btTransform frameB = rbB.getWorldTransform().inverse() * at;
-    std::uint32_t slot = _impl->joints.Allocate();
-    JointRec& j = _impl->joints.items[slot];
-    auto weld = std::make_unique<btFixedConstraint>(rbA, rbB, frameA, frameB);
-    // Stiff: the default error correction lets a welded pair sag apart on impacts.
-    for (int axis = 0; axis < 6; ++axis) {
-        weld->setParam(BT_CONSTRAINT_STOP_ERP, 0.9f, axis);
-        weld->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
+    j->constraint->setBreakingImpulseThreshold(std::isfinite(impulse) ? impulse : SIMD_INFINITY);
+}
+
+bool PhysicsWorld::IsJointBroken(JointId id) const {
+    const JointRec* j = _impl->joints.Find(id);
+    if (!j) {
+        LogError("physics: IsJointBroken on a missing joint {}", Describe(id));
+        return false;
     }
-    weld->setOverrideNumSolverIterations(40);
-    j.constraint = std::move(weld);
-    j.bodyA = body.index;
-    j.bodyB = b ? std::int64_t(connected.index) : -1;
-    _impl->world.addConstraint(j.constraint.get(), true);
-    // Contacts the two had before the weld would linger in their manifold.
-    if (b && rbA.getBroadphaseHandle())
-        _impl->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rbA.getBroadphaseHandle(),
-                                                                         &_impl->dispatcher);
-    rbA.activate(true);
-    rbB.activate(true);
-    return {slot, j.generation};
+    return !j->constraint->isEnabled();
 }
 
 void PhysicsWorld::DestroyJoint(JointId id) {
@@ -1654,36 +1734,36 @@ bool PhysicsWorld::Exists(JointId id) const { return _impl->joints.Find(id) != n
 
 // ---- queries ----------------------------------------------------------------
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::optional<PhysicsHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 std::uint32_t mask, TriggerInteraction triggers) const {
     return RaycastExcept(BodyId{}, origin, direction, maxDistance, mask, triggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::RaycastExcept(BodyId ignore, glm::vec3 origin, glm::vec3 direction,
+std::optional<PhysicsHit> PhysicsWorld::RaycastExcept(BodyId ignore, glm::vec3 origin, glm::vec3 direction,
                                                       float maxDistance, std::uint32_t mask,
                                                       TriggerInteraction triggers) const {
     if (!UsableDirection(direction, "Raycast") || !(maxDistance > 0.0f)) return std::nullopt;
     Impl::QueryFilter filter{mask, triggers == TriggerInteraction::Collide,
                              ignore.IsValid() ? std::int64_t(ignore.index) : -1};
-    std::vector<RaycastHit> hits;
+    std::vector<PhysicsHit> hits;
     _impl->CastRay(ToBt(origin), ToBt(glm::normalize(direction)), ClampDistance(maxDistance), filter, false, hits);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::vector<PhysicsHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  std::uint32_t mask, TriggerInteraction triggers) const {
     if (!UsableDirection(direction, "RaycastAll") || !(maxDistance > 0.0f)) return {};
-    std::vector<RaycastHit> hits;
+    std::vector<PhysicsHit> hits;
     _impl->CastRay(ToBt(origin), ToBt(glm::normalize(direction)), ClampDistance(maxDistance),
                    {mask, triggers == TriggerInteraction::Collide, -1}, true, hits);
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& l, const RaycastHit& r) {
+    std::sort(hits.begin(), hits.end(), [](const PhysicsHit& l, const PhysicsHit& r) {
         return std::tie(l.distance, l.collider) < std::tie(r.distance, r.collider);
     });
     return hits;
 }
 
-std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+std::optional<PhysicsHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                                    float maxDistance, std::uint32_t mask,
                                                    TriggerInteraction triggers) const {
     if (!UsableDirection(direction, "SphereCast") || !(maxDistance > 0.0f)) return std::nullopt;

@@ -61,6 +61,11 @@ struct Pose {
 struct Bounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
+
+    glm::vec3 Center() const { return (min + max) * 0.5f; }
+    glm::vec3 Extents() const { return (max - min) * 0.5f; }
+    glm::vec3 Size() const { return max - min; }
+    bool Contains(glm::vec3 p) const { return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max)); }
 };
 
 enum class BodyType { Static, Dynamic, Kinematic };
@@ -132,7 +137,7 @@ struct ColliderDesc {
     PhysicsMaterial material;
 };
 
-struct RaycastHit {
+struct PhysicsHit {
     ColliderId collider;
     BodyId body;  ///< none for a collider without a body
     glm::vec3 point{0.0f};
@@ -167,7 +172,7 @@ struct ContactEvent {
     bool IsTrigger() const { return type <= ContactEventType::TriggerExit; }
 };
 
-class CharacterController;
+class CharacterMotor;
 
 class PhysicsWorld {
 public:
@@ -244,6 +249,8 @@ public:
     void SetDamping(BodyId id, float linear, float angular);
     void SetFreezeRotation(BodyId id, glm::bvec3 freeze);
     void SetFreezePosition(BodyId id, glm::bvec3 freeze);
+    /// Swept collision for small fast things (see BodyDesc::continuousCollision).
+    void SetContinuousCollision(BodyId id, bool continuous);
     bool IsSleeping(BodyId id) const;
     void WakeUp(BodyId id);
     void Sleep(BodyId id);
@@ -263,6 +270,9 @@ public:
     Pose GetWorldPose(ColliderId id) const;
     /// Re-creates the shape at this scale (relative to the desc's shape).
     void SetScale(ColliderId id, glm::vec3 scale);
+    /// Replaces the shape, keeping the scale; refused (logged, nothing changed) for a
+    /// bad shape or a triangle mesh on a moving body.
+    void SetShape(ColliderId id, const Shape& shape);
     /// A disabled collider is out of the world; its pairs end (exit events next Step).
     void SetEnabled(ColliderId id, bool enabled);
     bool IsEnabled(ColliderId id) const;
@@ -280,21 +290,29 @@ public:
     /// Welds body to connected (none = the world) at a world anchor, keeping
     /// their present relative pose. The two bodies stop colliding with each other.
     JointId CreateFixedJoint(BodyId body, BodyId connected, glm::vec3 anchor);
+    /// Pins body to connected (none = the world) at a world anchor; they stay free
+    /// to turn about it (ragdoll limbs). The two bodies stop colliding with each other.
+    JointId CreatePointJoint(BodyId body, BodyId connected, glm::vec3 anchor);
     void DestroyJoint(JointId id);
     bool Exists(JointId id) const;
+    /// The joint breaks in a step whose constraint impulse reaches this (N·s;
+    /// infinity = never, the default). A broken joint holds nothing and stays
+    /// until destroyed.
+    void SetJointBreakImpulse(JointId id, float impulse);
+    bool IsJointBroken(JointId id) const;
 
     // ---- queries ------------------------------------------------------------
     // Directions need not be unit length. A collider the query starts inside is
     // not hit. Triangle meshes are hit from both sides.
-    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
+    std::optional<PhysicsHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
                                       std::uint32_t mask = kDefaultRaycastMask,
                                       TriggerInteraction triggers = TriggerInteraction::Collide) const;
     /// Every collider on the ray once (its nearest hit), nearest first.
-    std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
+    std::vector<PhysicsHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
                                        std::uint32_t mask = kDefaultRaycastMask,
                                        TriggerInteraction triggers = TriggerInteraction::Collide) const;
     /// Nearest collider a moving sphere touches; distance is how far the sphere's centre travelled.
-    std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+    std::optional<PhysicsHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                          float maxDistance = kInfiniteDistance,
                                          std::uint32_t mask = kDefaultRaycastMask,
                                          TriggerInteraction triggers = TriggerInteraction::Collide) const;
@@ -312,18 +330,18 @@ public:
     const std::vector<ContactEvent>& Events() const;
 
 private:
-    friend class CharacterController;
+    friend class CharacterMotor;
     struct Impl;
 
     struct SweepHit {
-        RaycastHit hit;
+        PhysicsHit hit;
         float fraction = 1.0f;
     };
     /// For the character: a capsule sweep that skips `ignore`, triggers, layers
     /// outside mask and surfaces it is already leaving.
     std::optional<SweepHit> SweepCapsule(float radius, float height, glm::vec3 from, glm::vec3 to, BodyId ignore,
                                          std::uint32_t mask) const;
-    std::optional<RaycastHit> RaycastExcept(BodyId ignore, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+    std::optional<PhysicsHit> RaycastExcept(BodyId ignore, glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                             std::uint32_t mask, TriggerInteraction triggers) const;
     /// Deepest penetration of the capsule at centre: the push that resolves it, if any.
     std::optional<glm::vec3> CapsulePenetration(float radius, float height, glm::vec3 centre, BodyId ignore,

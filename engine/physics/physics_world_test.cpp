@@ -164,10 +164,10 @@ TEST_F(PhysicsWorldTest, RaycastAllReportsEachColliderOnceNearestFirst) {
 
     auto hits = world.RaycastAll({0, 0, 0}, {0, 0, -1});
     std::vector<ColliderId> order;
-    for (const RaycastHit& h : hits) order.push_back(h.collider);
+    for (const PhysicsHit& h : hits) order.push_back(h.collider);
     EXPECT_EQ(order, (std::vector<ColliderId>{near, front, back, mesh, far}));
     EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(),
-                               [](const RaycastHit& l, const RaycastHit& r) { return l.distance < r.distance; }));
+                               [](const PhysicsHit& l, const PhysicsHit& r) { return l.distance < r.distance; }));
     EXPECT_EQ(hits[1].body, body);
     EXPECT_NEAR(hits[1].distance, 8.5f, 1e-3f);
     EXPECT_NEAR(hits[2].distance, 10.5f, 1e-3f);

@@ -1,15 +1,12 @@
 #pragma once
-// Rays from the camera through a point of the screen, for look-at picking.
+// Rays from the camera through a point of the screen, for look-at picking. The
+// ray is the engine's own (engine/base/ray.hpp), so rays from the render
+// camera and from here go straight into the queries.
 #include <glm/glm.hpp>
 
+#include "engine/base/ray.hpp"
+
 namespace engine {
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, -1.0f};  ///< unit length
-
-    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 /// Pixel (0,0) is the bottom-left corner; the ray starts on the near plane.
 /// proj is an OpenGL-style projection (clip depth -1..1); an infinite far plane is fine.

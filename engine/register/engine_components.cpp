@@ -5,6 +5,7 @@
 #include "engine/core/component_types.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/di/di_components.hpp"
+#include "engine/physics/physics_components.hpp"
 #include "engine/render/render_components.hpp"
 #include "engine/ui/ui_components.hpp"
 
@@ -16,5 +17,6 @@ void RegisterEngineComponents() {
     RegisterRenderComponents();
     RegisterDiComponents();
     RegisterUiComponents();
+    RegisterPhysicsComponents();
 }
 }  // namespace engine

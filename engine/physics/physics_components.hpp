@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+/// Registers Rigidbody, the colliders, CharacterController and the joints by name
+/// for scene files (idempotent).
+void RegisterPhysicsComponents();
+}  // namespace engine
