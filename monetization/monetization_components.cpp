@@ -1,6 +1,19 @@
 #include "engine/core/component_types.hpp"
 #include "frame/game_components.hpp"
+#include "monetization/ads_manager.hpp"
+#include "monetization/adwell_ads.hpp"
+#include "monetization/iap_catalog.hpp"
+#include "monetization/interstitial_show.hpp"
+#include "monetization/reward_unlock.hpp"
 
 namespace game {
-void RegisterMonetizationComponents() {}
+void RegisterMonetizationComponents() {
+    engine::ComponentTypes::Register<AdwellAds>("AdwellAds");
+    engine::ComponentTypes::Register<AdsManager>("AdsManager");
+    engine::ComponentTypes::Register<Interstitial_Show>("Interstitial_Show");
+    engine::ComponentTypes::Register<AdsController>("AdsController");
+    engine::ComponentTypes::Register<AdsTimer>("AdsTimer");
+    engine::ComponentTypes::Register<RewardUnlock>("RewardUnlock");
+    engine::ComponentTypes::Register<IAP_Init>("IAP_Init");
+}
 }  // namespace game
