@@ -4,6 +4,8 @@ namespace game {
 void RegisterGameComponents() {
     RegisterFrameComponents();
     RegisterSceneFlowComponents();
+    RegisterHudComponents();
+    RegisterSettingsComponents();
     RegisterMonetizationComponents();
 }
 }  // namespace game

@@ -6,5 +6,7 @@ void RegisterGameComponents();
 
 void RegisterFrameComponents();
 void RegisterSceneFlowComponents();
+void RegisterHudComponents();
+void RegisterSettingsComponents();
 void RegisterMonetizationComponents();
 }  // namespace game
