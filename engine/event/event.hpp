@@ -73,6 +73,12 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    /// Moves the listeners; the source is left empty and usable.
+    Event(Event&& o) noexcept : _list(std::exchange(o._list, std::make_shared<List>())) {}
+    Event& operator=(Event&& o) noexcept {
+        if (this != &o) _list = std::exchange(o._list, std::make_shared<List>());
+        return *this;
+    }
 
     /// Adds a listener; `owner` (optional) silences it once that lifetime ends.
     ListenerId Add(Function fn, std::weak_ptr<void> owner = {}) {

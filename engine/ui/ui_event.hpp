@@ -73,40 +73,23 @@ public:
     UiEvent(UiEvent&&) noexcept = default;
     UiEvent& operator=(UiEvent&&) noexcept = default;
 
-    ListenerId AddListener(Listener fn) {
-        Entry e;
-        e.id = ListenerId{event_detail::NextListenerId()};
-        e.fn = std::move(fn);
-        Mutate([&](List& l) { l.push_back(std::move(e)); });
-        return _code->back().id;
-    }
+    ListenerId AddListener(Listener fn) { return _code.Add(std::move(fn)); }
     /// obj->member; silent once obj (a component) is destroyed.
     template <typename T, typename R, typename... P>
     ListenerId AddListener(T* obj, R (T::*member)(P...)) {
-        Entry e;
-        e.id = ListenerId{event_detail::NextListenerId()};
-        e.fn = [obj, member](Args... a) { (obj->*member)(a...); };
-        e.key = event_detail::MakeKey(obj, member);
-        if constexpr (std::is_base_of_v<Lifetime, T>) {
-            e.owner = obj->LifeToken();
-            e.hasOwner = true;
-        }
-        Mutate([&](List& l) { l.push_back(std::move(e)); });
-        return _code->back().id;
+        return _code.Add(obj, member);
     }
-    void RemoveListener(ListenerId id) {
-        RemoveLast([&](const Entry& e) { return e.id == id; });
-    }
+    void RemoveListener(ListenerId id) { _code.Remove(id); }
+    /// Removes the last added occurrence of obj->member.
     template <typename T, typename R, typename... P>
     void RemoveListener(T* obj, R (T::*member)(P...)) {
-        auto key = event_detail::MakeKey(obj, member);
-        RemoveLast([&](const Entry& e) { return e.key == key; });
+        _code.Remove(obj, member);
     }
     /// Code listeners only; persistent calls stay.
-    void RemoveAllListeners() { _code = std::make_shared<List>(); }
+    void RemoveAllListeners() { _code.Clear(); }
 
+    /// Persistent calls first, then code listeners, each exactly once.
     void Invoke(Args... args) {
-        std::shared_ptr<const List> code = _code;
         if (!_persistent.empty()) {
             const std::vector<PersistentCall> calls = _persistent;
             std::any dynamic;
@@ -114,13 +97,10 @@ public:
                 dynamic = ui_detail::FirstArgumentOf<Args...>(std::forward<Args>(args)...);
             for (const PersistentCall& c : calls) c.Invoke(dynamic);
         }
-        for (const Entry& e : *code) {
-            if (e.hasOwner && e.owner.expired()) continue;
-            e.fn(args...);
-        }
+        _code.Raise(args...);
     }
 
-    int ListenerCount() const { return static_cast<int>(_code->size()); }
+    int ListenerCount() const { return _code.Count(); }
     int GetPersistentEventCount() const { return static_cast<int>(_persistent.size()); }
     const std::vector<PersistentCall>& PersistentCalls() const { return _persistent; }
     /// What scene data does; for tools and tests.
@@ -131,32 +111,8 @@ public:
     std::vector<PersistentCall>& MutablePersistentCalls() { return _persistent; }
 
 private:
-    struct Entry {
-        ListenerId id;
-        Listener fn;
-        std::weak_ptr<void> owner;
-        bool hasOwner = false;
-        event_detail::MemberKey key;
-    };
-    using List = std::vector<Entry>;
-    template <typename F>
-    void Mutate(F&& f) {
-        auto next = std::make_shared<List>(*_code);
-        f(*next);
-        _code = std::move(next);
-    }
-    template <typename Pred>
-    void RemoveLast(Pred&& pred) {
-        for (std::size_t i = _code->size(); i-- > 0;) {
-            if (pred((*_code)[i])) {
-                Mutate([&](List& l) { l.erase(l.begin() + static_cast<std::ptrdiff_t>(i)); });
-                return;
-            }
-        }
-    }
-
     std::vector<PersistentCall> _persistent;
-    std::shared_ptr<List> _code = std::make_shared<List>();
+    Event<Args...> _code;
 };
 
 template <>
