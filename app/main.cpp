@@ -1,86 +1,33 @@
-// The garage executable: loads content/'s build list and runs scene 0.
-// Headless until a window front end exists; --frames/--seconds bound a run.
+// The garage executable: loads content/'s build list and runs scene 0 in a
+// window, or headless where there is no display (or with --headless).
+// --frames/--seconds bound a run; --screenshot keeps its last frame.
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "app/app_options.hpp"
+#include "app/frontend.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
-#include "engine/register/engine_components.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/pref_store.hpp"
+#include "engine/register/engine_components.hpp"
 #include "engine/save/data_folder.hpp"
 #include "engine/util/random.hpp"
+#include "frame/game_components.hpp"
 
 namespace {
 
 std::atomic<bool> gStop{false};
 void OnSignal(int) { gStop = true; }
 
-struct Args {
-    bool headless = true;
-    std::optional<long> frames;
-    std::optional<double> seconds;
-    std::optional<std::filesystem::path> dataDir;
-    std::optional<std::filesystem::path> contentDir;
-    bool help = false;
-    std::string error;
-};
-
-const char* kUsage =
-    "Usage: garage [options]\n"
-    "  --headless          run without a window (the only mode in this build)\n"
-    "  --frames N          run N frames of 1/60 s, then quit cleanly\n"
-    "  --seconds S         run S seconds of game time, then quit cleanly\n"
-    "  --data-dir DIR      keep saves and settings in DIR (else GARAGE_DATA_DIR or the XDG data folder)\n"
-    "  --content DIR       read the game's content from DIR\n"
-    "  --help              show this text\n";
-
-Args Parse(int argc, char** argv) {
-    Args a;
-    for (int i = 1; i < argc; ++i) {
-        std::string s = argv[i];
-        auto next = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                a.error = s + " needs a value";
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        if (s == "--help" || s == "-h") a.help = true;
-        else if (s == "--headless") a.headless = true;
-        else if (s == "--frames") {
-            if (auto v = next()) {
-                char* end = nullptr;
-                long n = std::strtol(v->c_str(), &end, 10);
-                if (*end || n < 0) a.error = "--frames takes a whole number";
-                else a.frames = n;
-            }
-        } else if (s == "--seconds") {
-            if (auto v = next()) {
-                char* end = nullptr;
-                double d = std::strtod(v->c_str(), &end);
-                if (*end || d < 0) a.error = "--seconds takes a number of seconds";
-                else a.seconds = d;
-            }
-        } else if (s == "--data-dir") {
-            if (auto v = next()) a.dataDir = *v;
-        } else if (s == "--content") {
-            if (auto v = next()) a.contentDir = *v;
-        } else {
-            a.error = "unknown option " + s;
-        }
-        if (!a.error.empty()) break;
-    }
-    return a;
-}
-
-std::filesystem::path FindContent(const std::optional<std::filesystem::path>& given, const char* argv0) {
+std::filesystem::path FindContent(const std::optional<std::filesystem::path>& given) {
     if (given) return *given;
     if (const char* env = std::getenv("GARAGE_CONTENT_DIR")) return env;
     // Next to the executable's source tree (build/<preset>/app/garage), then the build-time default.
@@ -90,20 +37,47 @@ std::filesystem::path FindContent(const std::optional<std::filesystem::path>& gi
         for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
             if (std::filesystem::exists(dir / "content" / "build_list.json")) return dir / "content";
     }
-    (void)argv0;
     return GARAGE_DEFAULT_CONTENT_DIR;
+}
+
+/// The window, or null (with the reason logged) when the run stays headless.
+std::unique_ptr<frontend::Frontend> OpenWindow(engine::World& world, const frontend::AppOptions& args,
+                                               const std::filesystem::path& dataDir) {
+    if (args.headless) {
+        engine::LogInfo("garage: running headless (--headless)");
+        return nullptr;
+    }
+    if (const std::string problem = frontend::Window::DisplayProblem(); !problem.empty()) {
+        if (!args.screenshot) {
+            engine::LogWarning("garage: {}: running headless", problem);
+            return nullptr;
+        }
+        engine::LogInfo("garage: {}: drawing the screenshot offscreen", problem);
+    }
+    frontend::FrontendOptions options;
+    options.window = frontend::WindowSettings::Load(dataDir);
+    if (args.size) {
+        options.window.width = args.size->x;
+        options.window.height = args.size->y;
+    }
+    // A capture run draws into a window nobody sees, at the size asked for.
+    options.hidden = args.screenshot.has_value();
+    if (options.hidden) options.window.fullscreen = false;
+    auto fe = frontend::Frontend::Create(world, options);
+    if (!fe) engine::LogWarning("garage: no window could be opened (see above): running headless");
+    return fe;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Args args = Parse(argc, argv);
+    const frontend::AppOptions args = frontend::ParseAppOptions(argc, argv);
     if (!args.error.empty()) {
-        std::cerr << "garage: " << args.error << "\n" << kUsage;
+        std::cerr << "garage: " << args.error << "\n" << frontend::kAppUsage;
         return 2;
     }
     if (args.help) {
-        std::cout << kUsage;
+        std::cout << frontend::kAppUsage;
         return 0;
     }
 
@@ -111,47 +85,77 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     engine::RegisterEngineComponents();
+    game::RegisterGameComponents();
     engine::Random::InitStateFromTime();
 
     const auto dataDir = engine::DataFolder::Resolve(args.dataDir);
-    const auto contentDir = FindContent(args.contentDir, argv[0]);
+    const auto contentDir = FindContent(args.contentDir);
     engine::LogInfo("garage: content {} data {}", contentDir.string(), dataDir.string());
-    engine::LogInfo("garage: running headless (no window front end in this build)");
 
-    engine::WorldOptions options;
-    options.contentDir = contentDir;
-    options.dataDir = dataDir;
-    options.prefs = engine::PrefStore::Open(engine::DataFolder::PrefsFile(dataDir));
-    engine::World world(std::move(options));
+    engine::WorldOptions worldOptions;
+    worldOptions.contentDir = contentDir;
+    worldOptions.dataDir = dataDir;
+    worldOptions.prefs = engine::PrefStore::Open(engine::DataFolder::PrefsFile(dataDir));
+    engine::World world(std::move(worldOptions));
 
     if (world.SceneCountInBuild() == 0) {
         engine::LogError("garage: the build list in {} is empty or missing", contentDir.string());
         return 1;
     }
+    std::unique_ptr<frontend::Frontend> fe = OpenWindow(world, args, dataDir);
+    if (args.screenshot && !fe) {
+        engine::LogError("garage: --screenshot needs a window, and none could be opened");
+        return 1;
+    }
     world.LoadScene(0);
 
     const double frame = 1.0 / 60.0;
-    const bool bounded = args.frames || args.seconds;
+    const bool bounded = args.Bounded();
     long framesLeft = args.frames.value_or(-1);
     double secondsLeft = args.seconds.value_or(-1);
     auto last = std::chrono::steady_clock::now();
     while (!gStop && !world.QuitRequested()) {
+        if (fe && !fe->PumpEvents()) break;
         if (bounded) {
             if (args.frames && framesLeft-- <= 0) break;
             if (args.seconds && secondsLeft <= 0) break;
             world.Frame(frame);
             secondsLeft -= frame;
-        } else {
-            // An unbounded headless run keeps real time, like the game in a window.
-            auto now = std::chrono::steady_clock::now();
-            double dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            world.Frame(dt);
-            std::this_thread::sleep_until(now + std::chrono::duration<double>(frame));
+            if (fe) fe->DrawFrame();
+            continue;
         }
+        // An unbounded run keeps real time.
+        const auto now = std::chrono::steady_clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world.Frame(dt);
+        if (!fe) {
+            std::this_thread::sleep_until(now + std::chrono::duration<double>(frame));
+        } else if (fe->Minimized()) {
+            // Nothing to show: keep the game going slowly.
+            std::this_thread::sleep_until(now + std::chrono::milliseconds(50));
+        } else {
+            fe->DrawFrame();
+            // Without vsync, a cap keeps an idle menu from spinning a core.
+            if (!fe->GetWindow().VsyncActive()) std::this_thread::sleep_until(now + std::chrono::microseconds(4166));
+        }
+    }
+
+    int status = 0;
+    if (fe && args.screenshot && !fe->SaveScreenshot(*args.screenshot)) status = 1;
+    if (fe && !args.screenshot) {
+        frontend::WindowSettings keep = fe->CurrentSettings();
+        if (args.size) {
+            // A size given for one run is not the player's saved choice.
+            const frontend::WindowSettings saved = frontend::WindowSettings::Load(dataDir);
+            keep.width = saved.width;
+            keep.height = saved.height;
+        }
+        keep.Save(dataDir);
     }
     world.ApplicationPause(true);
     world.ApplicationQuit();
     engine::LogInfo("garage: quit after {} frames", world.Time().frameCount);
-    return 0;
+    fe.reset();
+    return status;
 }
