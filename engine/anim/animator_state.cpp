@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/base/log.hpp"
+#include "engine/base/smooth_damp.hpp"
 #include "engine/base/statics.hpp"
 
 namespace engine {
@@ -35,25 +36,14 @@ bool FirstTime(const std::shared_ptr<const AnimatorController>& controller, std:
 
 // Critically damped spring toward target (the classic smooth-damp
 // approximation), clamped so it never overshoots.
-void SmoothDamp(float& current, float& velocity, float target, float smoothTime, float deltaTime) {
+void DampToward(float& current, float& velocity, float target, float smoothTime, float deltaTime) {
     if (!(deltaTime > 0.0f)) return;
     if (!(smoothTime > 0.0f)) {
         current = target;
         velocity = 0.0f;
         return;
     }
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float next = target + (change + temp) * decay;
-    if ((target - current > 0.0f) == (next > target)) {
-        next = target;
-        velocity = 0.0f;
-    }
-    current = next;
+    current = engine::SmoothDamp(current, target, velocity, smoothTime, deltaTime);
 }
 
 double WrapClipTime(double time, double length) {
@@ -139,7 +129,7 @@ void AnimatorRuntime::SetFloatAt(const ParameterRef& ref, float value) {
 }
 
 void AnimatorRuntime::DampFloatAt(const ParameterRef& ref, float value, float dampTime, float deltaTime) {
-    if (auto* v = Slot(ref, AnimatorParameterType::Float, false)) SmoothDamp(v->f, v->velocity, value, dampTime, deltaTime);
+    if (auto* v = Slot(ref, AnimatorParameterType::Float, false)) DampToward(v->f, v->velocity, value, dampTime, deltaTime);
 }
 
 float AnimatorRuntime::GetFloatAt(const ParameterRef& ref) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/smooth_damp.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -19,22 +20,6 @@ float RubberDelta(float overStretching, float viewSize) {
     return (1.f - (1.f / ((std::abs(overStretching) * 0.55f / viewSize) + 1.f))) * viewSize * sign;
 }
 
-// A critically damped spring toward `target`.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.f / smoothTime;
-    const float x = omega * dt;
-    const float e = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float output = target + (change + temp) * e;
-    if ((target - current > 0.f) == (output > target)) {
-        output = target;
-        velocity = dt > 0.f ? (output - target) / dt : 0.f;
-    }
-    return output;
-}
 }  // namespace
 
 void ScrollRect::Awake() { GetGameObject().ReplaceTransform<RectTransform>(); }
@@ -241,7 +226,7 @@ void ScrollRect::LateUpdate() {
                 if (movementType == MovementType::Elastic && offset[axis] != 0.f) {
                     float speed = _velocity[axis];
                     const float smoothTime = _scrolling ? elasticity * 3.f : elasticity;
-                    position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, smoothTime, dt);
+                    position[axis] = engine::SmoothDamp(position[axis], position[axis] + offset[axis], speed, smoothTime, dt);
                     if (std::abs(speed) < 1.f) speed = 0.f;
                     _velocity[axis] = speed;
                 } else if (inertia) {
