@@ -1,6 +1,7 @@
 #include "frame/linear_congruential_generator.hpp"
 
 #include "engine/base/log.hpp"
+#include "frame/random_draws.hpp"
 
 namespace game {
 
@@ -10,17 +11,12 @@ uint32_t LinearCongruentialGenerator::NextUInt() {
     return _state;
 }
 
-float LinearCongruentialGenerator::NextFloat() { return static_cast<float>(NextUInt()) * 0x1p-32f; }
+float LinearCongruentialGenerator::NextFloat() { return random_draws::UnitFloat(NextUInt()); }
 
 float LinearCongruentialGenerator::Range(float min, float max) { return (max - min) * NextFloat() + min; }
 
 int LinearCongruentialGenerator::NextInt(int minInclusive, int maxExclusive) {
-    if (minInclusive >= maxExclusive) {
-        engine::LogError("minInclusive must be less than maxExclusive.");
-        return minInclusive;
-    }
-    const uint32_t span = static_cast<uint32_t>(maxExclusive) - static_cast<uint32_t>(minInclusive);
-    return static_cast<int>(static_cast<int64_t>(minInclusive) + NextUInt() % span);
+    return random_draws::NextInt(*this, minInclusive, maxExclusive);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "frame/xorshift.hpp"
 
 #include "engine/base/log.hpp"
+#include "frame/random_draws.hpp"
 
 namespace game {
 
@@ -20,18 +21,12 @@ uint32_t Xorshift::NextUInt() {
     return x;
 }
 
-float Xorshift::NextFloat() { return static_cast<float>(NextUInt()) * 0x1p-32f; }
+float Xorshift::NextFloat() { return random_draws::UnitFloat(NextUInt()); }
 
 float Xorshift::Range(float min, float max) { return (max - min) * NextFloat() + min; }
 
 int Xorshift::NextInt(int minInclusive, int maxExclusive) {
-    // An empty range would divide by zero.
-    if (minInclusive >= maxExclusive) {
-        engine::LogError("minInclusive must be less than maxExclusive.");
-        return minInclusive;
-    }
-    const uint32_t span = static_cast<uint32_t>(maxExclusive) - static_cast<uint32_t>(minInclusive);
-    return static_cast<int>(static_cast<int64_t>(minInclusive) + NextUInt() % span);
+    return random_draws::NextInt(*this, minInclusive, maxExclusive);
 }
 
 }  // namespace game

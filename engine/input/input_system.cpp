@@ -82,10 +82,9 @@ bool InputSystem::Apply(const Event& event) {
     return true;
 }
 
-bool InputSystem::ApplyKey(const KeyEvent& e) {
-    if (static_cast<int>(e.key) >= kKeyCount) return true;
-    ButtonState& s = _keys[static_cast<size_t>(e.key)];
-    if (e.down) {
+// One transition per frame: a second one for the same button waits for the next frame.
+bool InputSystem::ApplyButton(ButtonState& s, bool down) {
+    if (down) {
         if (s.held) return true;  // auto-repeat
         if (s.up) return false;
         s.held = s.down = true;
@@ -98,20 +97,12 @@ bool InputSystem::ApplyKey(const KeyEvent& e) {
     return true;
 }
 
-bool InputSystem::ApplyVirtualButton(const VirtualButtonEvent& e) {
-    ButtonState& s = _virtualButtons[e.name];
-    if (e.down) {
-        if (s.held) return true;
-        if (s.up) return false;
-        s.held = s.down = true;
-    } else {
-        if (!s.held) return true;
-        if (s.down) return false;
-        s.held = false;
-        s.up = true;
-    }
-    return true;
+bool InputSystem::ApplyKey(const KeyEvent& e) {
+    if (static_cast<int>(e.key) >= kKeyCount) return true;
+    return ApplyButton(_keys[static_cast<size_t>(e.key)], e.down);
 }
+
+bool InputSystem::ApplyVirtualButton(const VirtualButtonEvent& e) { return ApplyButton(_virtualButtons[e.name], e.down); }
 
 bool InputSystem::ApplyTouch(const TouchEvent& e) {
     auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });

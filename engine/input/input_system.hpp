@@ -174,6 +174,7 @@ private:
 
     /// False when the event must wait for the next frame.
     bool Apply(const Event& event);
+    static bool ApplyButton(ButtonState& s, bool down);
     bool ApplyKey(const KeyEvent& e);
     bool ApplyTouch(const TouchEvent& e);
     bool ApplyVirtualButton(const VirtualButtonEvent& e);
