@@ -7,8 +7,8 @@
 
 #include "engine/core/world.hpp"
 #include "engine/prefs/pref_store.hpp"
-#include "frame/aho_corasick_automaton.hpp"
-#include "frame/save_load.hpp"
+#include "frame/utilities/censor/aho_corasick_automaton.hpp"
+#include "frame/persistence/save_load.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
-#include "frame/input_callback.hpp"
+#include "frame/interface/input_callback.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
-#include "frame/translatable_string.hpp"
+#include "frame/localization/translatable_string.hpp"
 
 namespace {
 

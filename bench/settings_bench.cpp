@@ -12,9 +12,9 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/reflection_probe.hpp"
 #include "engine/ui/text.hpp"
-#include "frame/language_manager.hpp"
-#include "frame/reflection_probe_optimizer.hpp"
-#include "frame/text_language.hpp"
+#include "frame/localization/language_manager.hpp"
+#include "frame/settings/quality/reflection_probe_optimizer.hpp"
+#include "frame/localization/text_language.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/world.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/reflect/type_description.hpp"
-#include "frame/prefs_sync.hpp"
+#include "frame/persistence/prefs_sync.hpp"
 
 namespace game {
 

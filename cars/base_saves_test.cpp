@@ -6,7 +6,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/testing/headless_world.hpp"
-#include "frame/prefs_sync.hpp"
+#include "frame/persistence/prefs_sync.hpp"
 
 namespace game {
 namespace {

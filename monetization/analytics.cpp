@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
-#include "frame/delay_call.hpp"
+#include "frame/bases/delay_call.hpp"
 #include "monetization/analytics_sink.hpp"
 #include "monetization/monetization_services.hpp"
 #include "monetization/tallymark_activator.hpp"

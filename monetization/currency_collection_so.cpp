@@ -7,7 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/util/number_format.hpp"
 #include "engine/util/text.hpp"
-#include "frame/save_load.hpp"
+#include "frame/persistence/save_load.hpp"
 #include "monetization/monetization_services.hpp"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/prefs/pref_store.hpp"
-#include "frame/save_load.hpp"
+#include "frame/persistence/save_load.hpp"
 #include "monetization/currency_collection_so.hpp"
 #include "monetization/monetization_test_fixture.hpp"
 #include "monetization/purchasable_item_collection.hpp"

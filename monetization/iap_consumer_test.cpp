@@ -7,7 +7,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/prefs/pref_store.hpp"
-#include "frame/save_load.hpp"
+#include "frame/persistence/save_load.hpp"
 #include "monetization/ads_manager.hpp"
 #include "monetization/currency_collection_so.hpp"
 #include "monetization/iap_catalog.hpp"

@@ -3,7 +3,7 @@
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
-#include "frame/save_load.hpp"
+#include "frame/persistence/save_load.hpp"
 #include "monetization/currency_collection_so.hpp"
 #include "monetization/monetization_services.hpp"
 

@@ -1,7 +1,7 @@
 #include "monetization/purchasable_item_so.hpp"
 
 #include "engine/base/log.hpp"
-#include "frame/save_load.hpp"
+#include "frame/persistence/save_load.hpp"
 #include "monetization/analytics.hpp"
 #include "monetization/currency_so.hpp"
 

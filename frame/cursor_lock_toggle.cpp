@@ -1,9 +1,0 @@
-#include "frame/cursor_lock_toggle.hpp"
-
-#include "frame/cursor_locker.hpp"
-
-namespace game {
-
-void CursorLockToggle::SwitchLockState(bool newValue) { CursorLocker::SetNewPreference(!newValue); }
-
-}  // namespace game

@@ -1,9 +1,0 @@
-#include "frame/i_target.hpp"
-
-namespace game {
-
-void ITarget::SwitchOutlineOff() {
-    if (engine::Outline* outline = meOutline.Get()) outline->SetEnabled(false);
-}
-
-}  // namespace game
