@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/base/log.hpp"
+#include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/util/number_format.hpp"
@@ -99,8 +100,24 @@ void CurrencySO::Save() {
 
 std::vector<SO_ItemIAP*> CurrencySO::InsufficientQuanity() const {
     SO_IAPCatalog* catalog = SO_IAPCatalog::LocalIAPCatalog();
-    if (!catalog) return {};
-    return catalog->GetListOfIAPsContainingConsumableSO(*this);
+    std::vector<SO_ItemIAP*> list;
+    if (catalog) list = catalog->GetListOfIAPsContainingConsumableSO(*this);
+    if (StoreScreenRequested().Count() == 0) {
+        engine::LogWarning("No store screen to show the store items for Currency{}", Name());
+        return list;
+    }
+    StoreScreenRequested().Raise(list);
+    return list;
+}
+
+engine::Event<const std::vector<SO_ItemIAP*>&>& CurrencySO::StoreScreenRequested() {
+    static engine::Event<const std::vector<SO_ItemIAP*>&> ev;
+    static const bool registered = [] {
+        engine::Statics::Register([] { ev.Clear(); });
+        return true;
+    }();
+    (void)registered;
+    return ev;
 }
 
 }  // namespace game

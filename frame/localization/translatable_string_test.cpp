@@ -92,7 +92,7 @@ TEST_F(Texts, LoadingAlignsTheStoredEntriesWithTheShippedLanguages) {
     EXPECT_EQ(text.GetTranslation("fr"), std::nullopt);
 }
 
-TEST_F(Texts, ReadingATextOfASharedAssetLeavesItsEntriesAlone) {
+TEST_F(Texts, ReadingATextOfASharedAssetAlignsItsEntries) {
     UseLanguages(R"(["en","ru"])");
     hw.AddFile("resources/TuningOrderSample.json", R"({"OrderKey":"t1","LevelOrder":3,
         "DescriptionOrder":{"translationsList":[{"languageCode":"en","text":"Fit the spoiler"},
@@ -107,8 +107,21 @@ TEST_F(Texts, ReadingATextOfASharedAssetLeavesItsEntriesAlone) {
     ASSERT_EQ(order->Orders.size(), 1u);
     EXPECT_EQ(order->Orders[0].PlaceDetail.GetString(), "Багажник");
     EXPECT_EQ(order->Orders[0].DetailType, TuningDetailType::Body);
-    EXPECT_EQ(order->DescriptionOrder.TranslationsList().size(), 2u);
+    const auto& entries = order->DescriptionOrder.TranslationsList();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].languageCode, "en");
+    EXPECT_EQ(entries[1].languageCode, "ru") << "a language the asset lists is added, one it lacks removed";
     EXPECT_EQ(order->DescriptionOrder.GetTranslation("de"), std::nullopt);
+    EXPECT_EQ(order->Orders[0].PlaceDetail.TranslationsList().size(), 2u);
+}
+
+TEST_F(Texts, TheHashCountsTheAlignedEntriesWhateverWasReadFirst) {
+    UseLanguages(R"(["en","ru"])");
+    const TranslatableString fresh(Entries{{"ru", "Мотор"}, {"fr", "Moteur"}, {"de", "Motor"}});
+    TranslatableString read(Entries{{"ru", "Мотор"}, {"fr", "Moteur"}, {"de", "Motor"}});
+    (void)read.GetString();
+    EXPECT_EQ(fresh.GetCurHash("Мотор"), read.GetCurHash("Мотор"));
+    EXPECT_TRUE(std::regex_match(fresh.GetCurHash("Мотор"), std::regex("[0-9a-f]{32}_2")));
 }
 
 TEST_F(Texts, SetTranslationTakesOnlyShippedLanguages) {
