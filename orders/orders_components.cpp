@@ -1,4 +1,5 @@
 #include "engine/core/component_types.hpp"
+#include "engine/core/message_registry.hpp"
 #include "frame/game_components.hpp"
 #include "orders/clock/day_controller.hpp"
 #include "orders/clock/day_cycle_manager.hpp"
@@ -9,6 +10,8 @@
 #include "orders/progress/player_level_manager.hpp"
 #include "orders/quests/quest_manager.hpp"
 #include "orders/quests/quest_panels.hpp"
+#include "orders/stats/achievement_screen.hpp"
+#include "orders/stats/player_stats_recorder.hpp"
 
 namespace game {
 void RegisterOrdersComponents() {
@@ -27,5 +30,31 @@ void RegisterOrdersComponents() {
     ComponentTypes::Register<QuestListPanel>("QuestListPanel");
     ComponentTypes::Register<QuestMainPanel>("QuestMainPanel");
     ComponentTypes::Register<QuestManager>("QuestManager");
+    // Statistics and achievements.
+    ComponentTypes::Register<AchScreenBtn>("AchScreenBtn");
+    ComponentTypes::Register<AchievementDisplay>("AchievementDisplay");
+    ComponentTypes::Register<AchievementScreen>("AchievementScreen");
+    ComponentTypes::Register<PlayerStatsRecorder>("PlayerStatsRecorder");
+    ComponentTypes::Register<StatDisplay>("StatDisplay");
+    ComponentTypes::Register<StatsRoundReseter>("StatsRoundReseter");
+
+    // What interface buttons of the scenes call.
+    using engine::MessageRegistry;
+    MessageRegistry::Register<DayController>("NextDay", &DayController::NextDay);
+    MessageRegistry::Register<DayController, int>("LoadScene", &DayController::LoadScene);
+    MessageRegistry::Register<PlayerLevelManager, int>("AddXP", &PlayerLevelManager::AddXP);
+    MessageRegistry::Register<PlayerLevelManager>("ShowLevelUpPanel", &PlayerLevelManager::ShowLevelUpPanel);
+    MessageRegistry::Register<PlayerLevelManager>("CloseLevelUpPanel", &PlayerLevelManager::CloseLevelUpPanel);
+    MessageRegistry::Register<PlayerInventory, int>("AddMoney", &PlayerInventory::AddMoney);
+    MessageRegistry::Register<PlayerInventory, int>("ReduceMoney", &PlayerInventory::ReduceMoney);
+    MessageRegistry::Register<PlayerInventory>("RewardAddMoney", &PlayerInventory::RewardAddMoney);
+    MessageRegistry::Register<BlockedLevel, int>("OpenBeforLevel", &BlockedLevel::OpenBeforLevel);
+    MessageRegistry::Register<AchScreenBtn>("OnClick_ShowScreen", &AchScreenBtn::OnClick_ShowScreen);
+    MessageRegistry::Register<AchievementScreen>("showScreen", &AchievementScreen::showScreen);
+    MessageRegistry::Register<AchievementScreen>("PopulateContentStats", &AchievementScreen::PopulateContentStats);
+    MessageRegistry::Register<AchievementScreen>("PopulateContentAchievements",
+                                                 &AchievementScreen::PopulateContentAchievements);
+    MessageRegistry::Register<AchievementScreen>("CloseScreen", &AchievementScreen::CloseScreen);
+    MessageRegistry::Register<AchievementDisplay>("OnClick_Collect", &AchievementDisplay::OnClick_Collect);
 }
 }  // namespace game

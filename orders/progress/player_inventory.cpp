@@ -59,13 +59,12 @@ void PlayerInventory::AddMoney(int delta) {
     SetMoney(sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum));
 }
 
-bool PlayerInventory::ReduceMoney(int delta) {
+void PlayerInventory::ReduceMoney(int delta) {
     if (delta < 0 || delta > _money) {
         engine::LogWarning("PlayerInventory: ReduceMoney({}) refused with a balance of {}", delta, _money);
-        return false;
+        return;
     }
     SetMoney(_money - delta);
-    return true;
 }
 
 int PlayerInventory::AddResource(std::string_view key, int count) {

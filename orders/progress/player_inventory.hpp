@@ -37,9 +37,8 @@ public:
 
     /// A negative delta is refused (logged); the balance saturates at the int range.
     void AddMoney(int delta);
-    /// Refused (logged, false, nothing changes) for a negative delta or one the
-    /// balance does not cover.
-    bool ReduceMoney(int delta);
+    /// Refused (logged, nothing changes) for a negative delta or one the balance does not cover.
+    void ReduceMoney(int delta);
     /// Count <= 0 returns the current count unchanged; else the new count.
     int AddResource(std::string_view key, int count);
     /// The amount removed: min(count, held); 0 when absent or count <= 0.

@@ -96,17 +96,13 @@ TEST_F(PlayerProgressTest, TheSecondWalletNeverGoesBelowZero) {
     const struct {
         bool reduce;
         int delta;
-        bool accepted;
         int balance;
     } steps[] = {
-        {true, 150, true, 50},   {true, 51, false, 50}, {true, -10, false, 50},
-        {false, -80, false, 50}, {true, 50, true, 0},   {false, 5, true, 5},
+        {true, 150, 50}, {true, 51, 50}, {true, -10, 50}, {false, -80, 50}, {true, 50, 0}, {false, 5, 5},
     };
     for (const auto& s : steps) {
-        const bool accepted = s.reduce ? inventory->ReduceMoney(s.delta) : (inventory->AddMoney(s.delta), true);
-        if (s.reduce) {
-            EXPECT_EQ(accepted, s.accepted) << s.delta;
-        }
+        if (s.reduce) inventory->ReduceMoney(s.delta);
+        else inventory->AddMoney(s.delta);
         EXPECT_EQ(inventory->Money(), s.balance) << s.delta;
         EXPECT_EQ(w().Prefs().GetInt(PlayerInventory::MoneyKey), s.balance) << s.delta;
     }
