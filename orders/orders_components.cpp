@@ -12,6 +12,9 @@
 #include "orders/quests/quest_panels.hpp"
 #include "orders/stats/achievement_screen.hpp"
 #include "orders/stats/player_stats_recorder.hpp"
+#include "orders/tutorial/tutorial_manager.hpp"
+#include "orders/tutorial/tutorial_ui_manager.hpp"
+#include "orders/tutorial/world_target_ui_follower.hpp"
 
 namespace game {
 void RegisterOrdersComponents() {
@@ -37,6 +40,10 @@ void RegisterOrdersComponents() {
     ComponentTypes::Register<PlayerStatsRecorder>("PlayerStatsRecorder");
     ComponentTypes::Register<StatDisplay>("StatDisplay");
     ComponentTypes::Register<StatsRoundReseter>("StatsRoundReseter");
+    // Tutorial.
+    ComponentTypes::Register<TutorialManager>("TutorialManager");
+    ComponentTypes::Register<TutorialUIManager>("TutorialUIManager");
+    ComponentTypes::Register<WorldTargetUIFollower>("WorldTargetUIFollower");
 
     // What interface buttons of the scenes call.
     using engine::MessageRegistry;
@@ -56,5 +63,10 @@ void RegisterOrdersComponents() {
                                                  &AchievementScreen::PopulateContentAchievements);
     MessageRegistry::Register<AchievementScreen>("CloseScreen", &AchievementScreen::CloseScreen);
     MessageRegistry::Register<AchievementDisplay>("OnClick_Collect", &AchievementDisplay::OnClick_Collect);
+    MessageRegistry::Register<TutorialManager>("ExternalTrigger", &TutorialManager::ExternalTrigger);
+    MessageRegistry::Register<TutorialManager, int>("OnClickExternal", &TutorialManager::OnClickExternal);
+    MessageRegistry::Register<TutorialManager>("OnInteraction", &TutorialManager::OnInteraction);
+    MessageRegistry::Register<TutorialUIManager>("On", &TutorialUIManager::On);
+    MessageRegistry::Register<TutorialUIManager>("Off", &TutorialUIManager::Off);
 }
 }  // namespace game
