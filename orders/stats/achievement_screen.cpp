@@ -27,6 +27,7 @@ void StatDisplay::OnEnable() {
 
 void StatDisplay::Init() {
     if (initedListeners || !LinkedStat) return;
+    _statAlive = LinkedStat->AliveToken();
     LinkedStat->CheckInit();
     _listener = LinkedStat->OnValueChanged.Add(this, &StatDisplay::CheckStats);
     initedListeners = true;
@@ -35,12 +36,12 @@ void StatDisplay::Init() {
 }
 
 void StatDisplay::OnDisable() {
-    if (initedListeners && LinkedStat) LinkedStat->OnValueChanged.Remove(_listener);
+    if (initedListeners && StatAlive()) LinkedStat->OnValueChanged.Remove(_listener);
     initedListeners = false;
 }
 
 void StatDisplay::CheckStats() {
-    if (!LinkedStat) return;
+    if (!StatAlive()) return;
     SetText(_roundT, LinkedStat->GetRoundValueString());
     SetText(_totalT, LinkedStat->GetTotalValueString());
 }
@@ -53,6 +54,8 @@ void AchievementDisplay::OnEnable() {
 
 void AchievementDisplay::Init() {
     if (initedListeners || !Achievement) return;
+    // An achievement lives in its statistic's list; without one it stands alone (kept alive by its owner).
+    _alive = Achievement->LinkedStat ? Achievement->LinkedStat->AliveToken() : std::weak_ptr<char>();
     if (!_buttonWired) {
         if (engine::Button* button = _collectRewardBtn.Get()) {
             button->onClick.AddListener(this, &AchievementDisplay::OnClick_Collect);
@@ -70,7 +73,7 @@ void AchievementDisplay::Init() {
 }
 
 void AchievementDisplay::OnDisable() {
-    if (_subscribedStat) {
+    if (_subscribedStat && Alive()) {
         _subscribedStat->OnValueChanged.Remove(_listener);
         _subscribedStat->FrequantCallbacks = false;
     }
@@ -79,7 +82,7 @@ void AchievementDisplay::OnDisable() {
 }
 
 void AchievementDisplay::Refresh() {
-    if (!Achievement) return;
+    if (!Alive()) return;
     const StatsData* stat = Achievement->LinkedStat;
     const int total = stat ? stat->TotalValue() : 0;
     const int goal = Achievement->NextGoal();
@@ -93,7 +96,7 @@ void AchievementDisplay::Refresh() {
 }
 
 void AchievementDisplay::OnClick_Collect() {
-    if (!Achievement) return;
+    if (!Alive()) return;
     if (Achievement->LinkedStat && Achievement->CanCollectReward()) Achievement->CollectReward();
     Refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The statistics and achievements screen, made from the "Ach - Canvas"
 // template on first use, and its rows.
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -39,7 +40,11 @@ public:
     }
 
 private:
+    /// The statistic still exists (a row may outlive its run's collection at shutdown).
+    bool StatAlive() const { return LinkedStat && !_statAlive.expired(); }
+
     engine::ListenerId _listener;
+    std::weak_ptr<char> _statAlive;
 };
 
 /// One achievement's row: level, progress toward the goal and the collect button.
@@ -74,8 +79,11 @@ public:
     }
 
 private:
+    bool Alive() const { return Achievement && !_alive.expired(); }
+
     engine::ListenerId _listener;
     StatsData* _subscribedStat = nullptr;
+    std::weak_ptr<char> _alive;
     bool _buttonWired = false;
 };
 

@@ -104,6 +104,8 @@ public:
     void SetValueFromServer(std::string_view value);
     std::string GetTotalValueString() const;
     std::string GetRoundValueString() const;
+    /// Expires when this statistic (and its achievements) is gone, e.g. with its run.
+    std::weak_ptr<char> AliveToken() const { return _alive; }
 
     static void Describe(engine::TypeBuilder<StatsData>& t) {
         t.Field("statName", &StatsData::statName);
