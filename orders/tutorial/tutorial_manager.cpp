@@ -81,6 +81,9 @@ bool TutorialManager::IsComplete() const {
 
 void TutorialManager::Awake() {
     *gInstance = this;
+    if (PrefsStageKey.empty() || PrefsCompleteKey.empty())
+        engine::LogError("[Tutorial] '{}' has no stage or completion key; its progress is not kept",
+                         GetGameObject().Name());
     if (!IsComplete()) return;
     if (isGarage) ShowCompletedHud();
     SetShown(descriptionPanel, false);
