@@ -7,5 +7,6 @@ void RegisterGameComponents() {
     RegisterHudComponents();
     RegisterSettingsComponents();
     RegisterMonetizationComponents();
+    RegisterOrdersComponents();
 }
 }  // namespace game
