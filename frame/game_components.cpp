@@ -7,5 +7,7 @@ void RegisterGameComponents() {
     RegisterHudComponents();
     RegisterSettingsComponents();
     RegisterMonetizationComponents();
+    RegisterPlayerComponents();
+    RegisterCarInventoryComponents();
 }
 }  // namespace game

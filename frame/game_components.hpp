@@ -9,4 +9,6 @@ void RegisterSceneFlowComponents();
 void RegisterHudComponents();
 void RegisterSettingsComponents();
 void RegisterMonetizationComponents();
+void RegisterPlayerComponents();
+void RegisterCarInventoryComponents();
 }  // namespace game
