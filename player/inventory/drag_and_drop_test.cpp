@@ -9,8 +9,10 @@
 #include "engine/base/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_test_fixture.hpp"
 #include "frame/game_components.hpp"
@@ -292,6 +294,41 @@ TEST_F(DragAndDropTest, TouchingAViewHandsItToTheHotbar) {
     Fill(slot, "Ak", 1);
     Click(Screen({0, 0}));
     EXPECT_EQ(hotbar->clicked, (std::vector<std::string>{"Ak"}));
+}
+
+TEST_F(DragAndDropTest, OnACameraCanvasTheDragImageFollowsThePointerAndTheDropFindsTheSlot) {
+    canvas->GetGameObject().SetActive(false);  // only the canvas under test
+    auto* camera = world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    canvas = MakeCanvas("CameraCanvas", 0);
+    canvas->SetWorldCamera(camera);
+    canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+    engine::Image* dragImage = Box("CameraDragImage", {0, 0}, {60, 60});
+    drag = dragImage->GetGameObject().AddComponent<ViewCellCountWrite>();
+    dragImage->GetGameObject().SetActive(false);
+    CellAction* source = MakeSlot("Source", {-200, 0}, "SavedInventory");
+    CellAction* target = MakeSlot("Repair", {200, 0}, std::string(kRepairZone));
+    Fill(source, "Wheel", 2);
+    Frame();
+    auto onScreen = [&](const engine::Transform& t) {
+        return engine::RectTransformUtility::WorldToScreenPoint(camera, t.Position());
+    };
+    const glm::vec2 from = onScreen(source->GetTransform());
+    const glm::vec2 to = onScreen(target->GetTransform());
+    const glm::vec2 midway = (from + to) * 0.5f + glm::vec2(0.f, 50.f);
+
+    MoveTo(from);
+    Press();
+    MoveTo(from + glm::vec2(20.f, 20.f));
+    MoveTo(midway);
+    ASSERT_TRUE(drag->GetGameObject().ActiveSelf());
+    const glm::vec2 shown = onScreen(drag->GetTransform());
+    EXPECT_NEAR(shown.x, midway.x, 0.5f);
+    EXPECT_NEAR(shown.y, midway.y, 0.5f);
+    MoveTo(to);
+    Release();
+
+    EXPECT_EQ(ViewOf(source)->Count, 1);
+    EXPECT_EQ(ViewOf(target)->Name, "Wheel");
 }
 
 // ---- slot to car ----

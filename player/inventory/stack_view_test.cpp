@@ -10,6 +10,7 @@
 #include "player/inventory/cell_action.hpp"
 #include "player/inventory/container_view_resource.hpp"
 #include "player/inventory/factory_cell.hpp"
+#include "player/inventory/inventory_links.hpp"
 #include "player/inventory/view_cell_count_write.hpp"
 
 namespace game::Inventory {
@@ -113,6 +114,26 @@ TEST_F(StackViewTest, TheFactoryDressesANewViewFromTheCatalogueAndLogsAKeyItLack
     InteractiveCell* empty = factory->Create_WithID(canvas, saved, "SavedInventory");
     EXPECT_EQ(saved->Resource(), empty);
     EXPECT_EQ(saved->indexList, "SavedInventory");
+}
+
+class Tutorial : public engine::Component, public ITutorialLink {
+public:
+    int CurrentStageIndex() const override { return 13; }
+    void ExternalTrigger() override {}
+};
+
+TEST_F(StackViewTest, ALinkReadsAsNoneOnceItsImplementerIsDestroyedAndTheLastAnnouncedWins) {
+    EXPECT_EQ(Link<ITutorialLink>::Get(), nullptr);
+    auto* first = world.CreateObject("First")->AddComponent<Tutorial>();
+    auto* second = world.CreateObject("Second")->AddComponent<Tutorial>();
+    Link<ITutorialLink>::Set(first);
+    Link<ITutorialLink>::Set(second);
+    EXPECT_EQ(Link<ITutorialLink>::Get(), second);
+    Link<ITutorialLink>::Clear(first);
+    EXPECT_EQ(Link<ITutorialLink>::Get(), second) << "only the announced one clears it";
+    world.Destroy(&second->GetGameObject());
+    Frame();
+    EXPECT_EQ(Link<ITutorialLink>::Get(), nullptr);
 }
 
 }  // namespace
