@@ -8,5 +8,7 @@ void RegisterGameComponents() {
     RegisterSettingsComponents();
     RegisterMonetizationComponents();
     RegisterOrdersComponents();
+    RegisterPlayerComponents();
+    RegisterCarInventoryComponents();
 }
 }  // namespace game

@@ -10,4 +10,6 @@ void RegisterHudComponents();
 void RegisterSettingsComponents();
 void RegisterMonetizationComponents();
 void RegisterOrdersComponents();
+void RegisterPlayerComponents();
+void RegisterCarInventoryComponents();
 }  // namespace game
