@@ -5,8 +5,6 @@
 
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
-#include "engine/core/component_types.hpp"
-#include "engine/core/message_registry.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/prefs/pref_store.hpp"
 
@@ -145,17 +143,6 @@ GameObject* World::CreateObject(std::string name, Scene scene) {
     return go;
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> c, std::uint8_t updateMask) {
-    World& w = GetWorld();
-    Component* raw = c.get();
-    raw->_gameObject = this;
-    raw->_updateMask = updateMask;
-    w.Register(*raw);
-    _components.push_back(std::move(c));
-    if (_activeInHierarchy) w.ActivateComponent(*raw);
-    return raw;
-}
-
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     const int scene = parent ? parent->GetGameObject()._scene
                              : (original._scene == _templateScene ? _activeScene : original._scene);
@@ -285,23 +272,6 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
     }
 }
 
-void GameObject::SetActive(bool active) {
-    if (_activeSelf == active) return;
-    _activeSelf = active;
-    Transform* p = _transform->Parent();
-    GetWorld().RefreshActive(*this, p ? p->GetGameObject().ActiveInHierarchy() : true);
-}
-
-void GameObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31) {
-        LogError("A game object's layer must be 0..31 (got {} for '{}')", layer, _name);
-        return;
-    }
-    _layer = layer;
-}
-
-Scene GameObject::GetScene() const { return Scene(&GetWorld(), _scene); }
-
 void Component::SetEnabled(bool enabled) {
     if (!IsBehaviour() || _enabled == enabled) return;
     _enabled = enabled;
@@ -336,68 +306,6 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 
 void Component::StopCoroutine(RoutineHandle handle) { GetWorld()._scheduler.Stop(handle); }
 void Component::StopAllCoroutines() { GetWorld()._scheduler.StopAll(InstanceId()); }
-
-void World::AddToLists(Component& c) {
-    for (int k = 0; k < 3; ++k) {
-        if (!(c._updateMask & (1 << k)) || c._listIndex[k] >= 0) continue;
-        c._listIndex[k] = static_cast<std::int32_t>(_lists[k].size());
-        _lists[k].push_back(&c);
-    }
-}
-
-void World::RemoveFromLists(Component& c) {
-    for (int k = 0; k < 3; ++k) {
-        if (c._listIndex[k] < 0) continue;
-        // Leave a hole: the list may be under iteration. Compacted after the phase.
-        _lists[k][static_cast<std::size_t>(c._listIndex[k])] = nullptr;
-        c._listIndex[k] = -1;
-        _listsDirty = true;
-    }
-}
-
-void World::CompactLists() {
-    if (!_listsDirty) return;
-    _listsDirty = false;
-    for (int k = 0; k < 3; ++k) {
-        auto& l = _lists[k];
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < l.size(); ++i) {
-            if (!l[i]) continue;
-            l[i]->_listIndex[k] = static_cast<std::int32_t>(out);
-            l[out++] = l[i];
-        }
-        l.resize(out);
-    }
-}
-
-void World::RunList(ListKind kind, void (Component::*fn)()) {
-    auto& l = _lists[kind];
-    // Components added during the pass wait for the next one (they have not started).
-    const std::size_t n = l.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = l[i];
-        if (!c || !c->_started) continue;
-        (c->*fn)();
-    }
-    CompactLists();
-}
-
-void World::RunPendingStarts() {
-    // Starts queued by a Start run in this same pass (bounded by the queue itself).
-    while (!_pendingStarts.empty()) {
-        auto batch = std::move(_pendingStarts);
-        _pendingStarts.clear();
-        for (auto& h : batch) {
-            Component* c = h.Get();
-            if (!c) continue;
-            c->_startQueued = false;
-            if (c->_started || c->_destroyPending || c->_gameObject->_destroyPending) continue;
-            if (!c->_enableCalled) continue;  // disabled again: starts when next enabled
-            c->_started = true;
-            c->Start();
-        }
-    }
-}
 
 // ---- destruction ----
 
@@ -527,135 +435,6 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
         },
         false);
     return out;
-}
-
-// ---- messages ----
-
-void GameObject::SendMessage(std::string_view method, const std::any& argument, SendMessageOptions options) {
-    bool received = false;
-    // Copy: a handler may add or remove components.
-    std::vector<Handle<Component>> comps;
-    for (std::size_t i = 1; i < _components.size(); ++i) comps.emplace_back(_components[i].get());
-    for (auto& h : comps) {
-        Component* c = h.Get();
-        if (!c || !c->IsBehaviour()) continue;
-        if (MessageRegistry::Deliver(*c, method, argument)) received = true;
-    }
-    if (!received && options == SendMessageOptions::RequireReceiver)
-        LogError("SendMessage {} has no receiver! (object '{}')", method, _name);
-}
-
-void GameObject::BroadcastMessage(std::string_view method, const std::any& argument, SendMessageOptions options) {
-    SendMessage(method, argument, SendMessageOptions::DontRequireReceiver);
-    auto children = _transform->Children();
-    for (Transform* c : children) c->GetGameObject().BroadcastMessage(method, argument, SendMessageOptions::DontRequireReceiver);
-    (void)options;
-}
-
-Component* GameObject::AddComponent(std::string_view typeName) {
-    const ComponentType* type = ComponentTypes::Find(typeName);
-    if (!type) {
-        LogError("Unknown component type '{}' (object '{}')", typeName, _name);
-        return nullptr;
-    }
-    if (type->replacesTransform) {
-        const Transform& current = *_transform;
-        if (type->type == std::type_index(typeid(current))) return _transform;
-        return SwapTransform(std::unique_ptr<Transform>(static_cast<Transform*>(type->create().release())));
-    }
-    return AttachComponent(type->create(), type->updateMask);
-}
-
-Transform* GameObject::SwapTransform(std::unique_ptr<Transform> next) {
-    Transform& old = *_transform;
-    Transform* t = next.get();
-    t->_gameObject = this;
-    t->_parent = old._parent;
-    t->_children = std::move(old._children);
-    t->_localPosition = old._localPosition;
-    t->_localRotation = old._localRotation;
-    t->_localScale = old._localScale;
-    t->_version = old._version;
-    t->_awoken = old._awoken;
-    if (t->_parent) std::replace(t->_parent->_children.begin(), t->_parent->_children.end(), &old, t);
-    for (Transform* c : t->_children) c->_parent = t;
-    GetWorld().TakeOverSlot(old, *t);
-    _transform = t;
-    _components[0] = std::move(next);
-    // The new kind of transform may derive state from the pose (a rect transform's anchors).
-    t->Touch();
-    return t;
-}
-
-// ---- frame ----
-
-void World::Frame(double deltaSeconds) {
-    if (deltaSeconds < 0) deltaSeconds = 0;
-    auto& t = _time;
-    t.frameCount++;
-    t.unscaledDeltaTime = static_cast<float>(deltaSeconds);
-    t.unscaledTime += deltaSeconds;
-    t.realtimeSinceStartup += deltaSeconds;
-    const double clamped = std::min<double>(deltaSeconds, t.maximumDeltaTime);
-    t.deltaTime = static_cast<float>(clamped * t.timeScale);
-    t.time += t.deltaTime;
-    auto clock = [&] {
-        _scheduler.SetClock({t.time, t.unscaledTime, t.frameCount, t.fixedStepCount});
-    };
-    clock();
-
-    // Input latches first, so every phase of this frame reads the same key state.
-    _input.BeginFrame(t.unscaledDeltaTime);
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->BeginFrame(*this);
-
-    // Scenes asked for last frame exist before anything of this frame runs.
-    ProcessPendingLoads();
-    RunPendingStarts();
-
-    // Physics: as many fixed steps as game time needs.
-    _fixedAccumulator += t.deltaTime;
-    const float savedDelta = t.deltaTime;
-    while (t.fixedDeltaTime > 0 && _fixedAccumulator >= t.fixedDeltaTime - 1e-9) {
-        _fixedAccumulator -= t.fixedDeltaTime;
-        t.inFixedStep = true;
-        t.deltaTime = t.fixedDeltaTime;
-        t.fixedTime += t.fixedDeltaTime;
-        RunList(kFixedList, &Component::FixedUpdate);
-        for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->PhysicsStep(*this, t.fixedDeltaTime);
-        t.fixedStepCount++;
-        clock();
-        _scheduler.ResumeAfterFixedStep();
-        t.inFixedStep = false;
-        t.deltaTime = savedDelta;
-    }
-
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->InputEvents(*this);
-    RunList(kUpdateList, &Component::Update);
-    _scheduler.ResumeAfterUpdate();
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterUpdate(*this);
-    RunList(kLateList, &Component::LateUpdate);
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render(*this);
-    _scheduler.ResumeEndOfFrame();
-    FlushDestroys();
-    ProcessUnloads();
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndFrame(*this);
-    // A crash loses at most this frame's writes.
-    _prefs->CommitFrame();
-}
-
-void World::Advance(double seconds, double frameSeconds) {
-    if (frameSeconds <= 0) frameSeconds = 1.0 / 60.0;
-    // Whole frames; a remainder becomes one shorter frame so the total is exact.
-    double left = seconds;
-    while (left > 1e-9) {
-        double dt = std::min(frameSeconds, left);
-        Frame(dt);
-        left -= dt;
-    }
-}
-
-void World::RunFrames(int count, double frameSeconds) {
-    for (int i = 0; i < count; ++i) Frame(frameSeconds);
 }
 
 // ---- application ----
