@@ -23,6 +23,12 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, std::uint8_
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
+    if (active && GetWorld().IsBeingDeactivated(*this)) {
+        // Switching back on halfway through would leave the later components disabled.
+        LogError("SetActive(true) on '{}' was refused: the object is being deactivated (called from OnDisable)",
+                 _name);
+        return;
+    }
     _activeSelf = active;
     Transform* p = _transform->Parent();
     GetWorld().RefreshActive(*this, p ? p->GetGameObject().ActiveInHierarchy() : true);

@@ -62,8 +62,7 @@ World::~World() {
     _scheduler.StopEverything();
     // Everything goes, as at the end of the run: disable, then destroy, root by root.
     for (auto& rec : _scenes) {
-        auto roots = rec.roots;
-        for (GameObject* go : roots) DestroyNow(*go);
+        for (GameObject* go : LiveRoots(rec)) DestroyNow(*go);
     }
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Shutdown(*this);
     _systems.clear();
@@ -197,14 +196,52 @@ void World::SetSceneRecursive(GameObject& go, int scene) {
 
 void World::AddRoot(GameObject& go) {
     if (go._transform->_parent) return;
-    if (auto* rec = FindScene(go._scene)) rec->roots.push_back(&go);
+    if (auto* rec = FindScene(go._scene)) {
+        go._rootIndex = static_cast<std::int32_t>(rec->roots.size());
+        rec->roots.push_back(&go);
+    }
 }
 
 void World::RemoveRoot(GameObject& go) {
-    if (auto* rec = FindScene(go._scene)) {
-        auto& r = rec->roots;
-        r.erase(std::remove(r.begin(), r.end(), &go), r.end());
+    const std::int32_t index = go._rootIndex;
+    go._rootIndex = -1;
+    SceneRecord* rec = FindScene(go._scene);
+    if (!rec || index < 0) return;
+    auto& r = rec->roots;
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= r.size() || r[i] != &go) return;
+    if (i + 1 == r.size()) {
+        // The newest root (an object a loader just parented): no hole at all.
+        r.pop_back();
+        while (!r.empty() && !r.back()) {
+            r.pop_back();
+            --rec->rootHoles;
+        }
+        return;
     }
+    r[i] = nullptr;
+    ++rec->rootHoles;
+    if (rec->rootHoles >= 16 && rec->rootHoles * 2 >= r.size()) CompactRoots(*rec);
+}
+
+void World::CompactRoots(SceneRecord& rec) {
+    if (rec.rootHoles == 0) return;
+    std::size_t out = 0;
+    for (GameObject* go : rec.roots) {
+        if (!go) continue;
+        go->_rootIndex = static_cast<std::int32_t>(out);
+        rec.roots[out++] = go;
+    }
+    rec.roots.resize(out);
+    rec.rootHoles = 0;
+}
+
+std::vector<GameObject*> World::LiveRoots(const SceneRecord& rec) {
+    std::vector<GameObject*> out;
+    out.reserve(rec.roots.size() - rec.rootHoles);
+    for (GameObject* go : rec.roots)
+        if (go) out.push_back(go);
+    return out;
 }
 
 // ---- lifecycle ----
@@ -236,6 +273,12 @@ void World::EnableComponent(Component& c) {
     c.OnEnable();
 }
 
+bool World::IsBeingDeactivated(const GameObject& go) const {
+    for (const GameObject* d : _deactivating)
+        if (d == &go || d->GetTransform().IsChildOf(&go.GetTransform())) return true;
+    return false;
+}
+
 void World::DisableComponent(Component& c) {
     if (!c._enableCalled) return;
     c._enableCalled = false;
@@ -249,6 +292,16 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
         return;
     }
     go._activeInHierarchy = now;
+    // While its components hear OnDisable, the object may not be switched back on
+    // (see GameObject::SetActive).
+    struct Deactivating {
+        std::vector<GameObject*>& list;
+        bool on;
+        ~Deactivating() {
+            if (on) list.pop_back();
+        }
+    } deactivating{_deactivating, !now};
+    if (!now) _deactivating.push_back(&go);
     if (now) {
         // Index loop: a component's Awake may add components to this object.
         for (std::size_t i = 0; i < go._components.size(); ++i) {
@@ -301,6 +354,14 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
         LogError("Coroutine couldn't be started because the game object '{}' is inactive", Name());
         return {};
     }
+    // OnDisable of an object being destroyed runs while it is still active: a
+    // routine started there would run its body up to the first wait and then die.
+    for (const Transform* t = &_gameObject->GetTransform(); t; t = t->Parent()) {
+        if (t->GetGameObject().IsDestroyPending()) {
+            LogError("Coroutine couldn't be started because the game object '{}' is being destroyed", Name());
+            return {};
+        }
+    }
     return GetWorld()._scheduler.Start(std::move(routine), InstanceId());
 }
 
@@ -321,7 +382,7 @@ void World::DestroyComponentNow(Component& c) {
     if (it != comps.end()) comps.erase(it);
 }
 
-void World::DestroyNow(GameObject& go) {
+void World::DestroyNow(GameObject& go, bool parentGoing) {
     go._destroyPending = true;
     // Children go with their parent; the parent's callbacks run first.
     for (std::size_t i = 0; i < go._components.size(); ++i) {
@@ -336,11 +397,14 @@ void World::DestroyNow(GameObject& go) {
         if (c._awoken && c.IsBehaviour()) c.OnDestroy();
     }
     auto children = go._transform->_children;
-    for (Transform* child : children) DestroyNow(child->GetGameObject());
+    for (Transform* child : children) DestroyNow(child->GetGameObject(), true);
+    go._transform->_children.clear();
     // Detach from the hierarchy.
     if (Transform* p = go._transform->_parent) {
-        auto& sib = p->_children;
-        sib.erase(std::remove(sib.begin(), sib.end(), go._transform), sib.end());
+        if (!parentGoing) {
+            auto& sib = p->_children;
+            sib.erase(std::remove(sib.begin(), sib.end(), go._transform), sib.end());
+        }
         go._transform->_parent = nullptr;
     } else {
         RemoveRoot(go);
@@ -389,8 +453,7 @@ void World::ForEachObject(const std::function<void(GameObject&)>& fn, bool inclu
     };
     for (const auto& rec : _scenes) {
         if (rec.handle == _templateScene || (!rec.loaded && rec.handle != _persistentScene)) continue;
-        auto roots = rec.roots;
-        for (GameObject* go : roots) walk(*go);
+        for (GameObject* go : LiveRoots(rec)) walk(*go);
     }
 }
 
