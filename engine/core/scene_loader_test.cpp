@@ -209,5 +209,98 @@ TEST_F(Scenes, SendMessageReachesRegisteredHandlers) {
     EXPECT_TRUE(cap.ContainsError("Close"));
 }
 
+TEST_F(Scenes, AValueOfTheWrongKindIsOneErrorNamingFileObjectAndFieldAndTheRestLoads) {
+    struct Case {
+        const char* entry;  // members of the object "Bad" (or of its one component)
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"("name": 5)", "name"},
+        {R"("name": null)", "name"},
+        {R"("id": "1")", "id"},
+        {R"("template": 4)", "template"},
+        {R"("tag": 3)", "tag"},
+        {R"("layer": "2")", "layer"},
+        {R"("active": "no")", "active"},
+        {R"("position": 5)", "position"},
+        {R"("position": {"x": "1"})", "position.x"},
+        {R"("rotation": {"w": "one"})", "rotation.w"},
+        {R"("euler": [0, 90, 0])", "euler"},
+        {R"("scale": {"y": true})", "scale.y"},
+        {R"("parent": "1")", "parent"},
+        {R"("components": [{"type": 7}])", "components[0].type"},
+        {R"("components": [{"type": "Door", "enabled": "no"}])", "components[0].enabled"},
+        {R"("components": [{"type": "Door", "id": 1.5}])", "components[0].id"},
+        {R"("components": [5])", "components[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string text = std::string(R"({"objects":[{"id":1,"name":"Good"},{"name":"Bad",)") + c.entry +
+                                 R"(},{"name":"After","parent":1}]})";
+        LogCapture cap;
+        Scene scene = w.LoadSceneFromText(text, "Hand.json", LoadSceneMode::Single);
+        EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(cap.ContainsError("Hand.json")) << c.field;
+        EXPECT_TRUE(cap.ContainsError(std::string("field '") + c.field + "'"));
+        EXPECT_NE(w.Find("Good/After"), nullptr);
+        EXPECT_EQ(scene.GetRootGameObjects().size(), 2u);
+    }
+}
+
+struct Panel : Transform {};
+
+struct Holder : Component {
+    Handle<Transform> target;
+    static void Describe(TypeBuilder<Holder>& t) { t.Field("target", &Holder::target); }
+};
+
+TEST_F(Scenes, AnIdGivenToATransformThatIsReplacedNamesTheLiveTransform) {
+    ComponentTypes::Register<Transform>("Transform");
+    ComponentTypes::Register<Panel>("Panel");
+    ComponentTypes::Register<Holder>("Holder");
+    LogCapture cap;
+    w.LoadSceneFromText(R"({"objects":[
+        {"name":"Sheet","components":[{"id":2,"type":"Transform","fields":{}},{"type":"Panel"}]},
+        {"name":"User","components":[{"type":"Holder","fields":{"target":{"ref":2}}}]}]})",
+                        "Panel.json");
+    EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+    GameObject* sheet = w.Find("Sheet");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(dynamic_cast<Panel*>(&sheet->GetTransform()), nullptr);
+    EXPECT_EQ(w.Find("User")->GetComponent<Holder>()->target.Get(), &sheet->GetTransform());
+}
+
+TEST_F(Scenes, NestingPastASaneDepthIsRefusedWithAnError) {
+    const int depth = 100000;
+    const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    LogCapture cap;
+    auto roots = SceneLoader::Load(
+        w, R"({"objects":[{"name":"A","components":[{"type":"NoSuchThing","fields":{"x":)" + deep + "}}]}]}", 0,
+        "deep.json");
+    EXPECT_TRUE(roots.empty());
+    EXPECT_TRUE(cap.ContainsError("deep.json"));
+    EXPECT_TRUE(cap.ContainsError("nested deeper"));
+    // Brackets inside texts are not nesting.
+    LogCapture quiet;
+    w.LoadSceneFromText(R"({"objects":[{"name":")" + std::string(1000, '[') + R"("}]})", "Brackets.json");
+    EXPECT_EQ(quiet.Count(LogLevel::Error), 0);
+}
+
+TEST_F(Scenes, ATemplateThatIncludesItselfIsReportedNotBuiltForever) {
+    const char* self = R"({"objects":[{"template":"a"}]})";
+    hw.AddFile("templates/a.json", self);
+    hw.AddFile("templates/b.json", R"({"objects":[{"template":"c"}]})");
+    hw.AddFile("templates/c.json", R"({"objects":[{"template":"b"}]})");
+    for (const char* scene : {self, R"({"objects":[{"template":"b"}]})"}) {
+        SCOPED_TRACE(scene);
+        LogCapture cap;
+        w.LoadSceneFromText(scene, "Loop.json", LoadSceneMode::Single);
+        EXPECT_TRUE(cap.ContainsError("includes itself"));
+    }
+    LogCapture cap;
+    w.LoadSceneFromText(self, "Again.json", LoadSceneMode::Single);
+    EXPECT_EQ(w.GetActiveScene().GetRootGameObjects().size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine
