@@ -7,5 +7,6 @@ void RegisterGameComponents() {
     RegisterHudComponents();
     RegisterSettingsComponents();
     RegisterMonetizationComponents();
+    RegisterCarsComponents();
 }
 }  // namespace game
