@@ -17,6 +17,9 @@ struct CarStats {
 
     bool operator==(const CarStats&) const = default;
 
+    /// Its whole state is its fields: car copies assign it.
+    static constexpr bool kCopyByAssignment = true;
+
     static void Describe(engine::TypeBuilder<CarStats>& t) {
         t.Field("MaxSpeed", &CarStats::MaxSpeed);
         t.Field("Acceleration", &CarStats::Acceleration);

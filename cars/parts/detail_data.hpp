@@ -54,6 +54,9 @@ struct DetailData {
 
     bool operator==(const DetailData&) const = default;
 
+    /// Its whole state is its fields: car copies assign it.
+    static constexpr bool kCopyByAssignment = true;
+
     static void Describe(engine::TypeBuilder<DetailData>& t) {
         t.Field("Detail", &DetailData::Detail);
         t.Field("BreakType", &DetailData::BreakType);
