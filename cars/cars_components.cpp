@@ -1,3 +1,4 @@
+#include "cars/catalogue/detail_notification_manager.hpp"
 #include "cars/catalogue/inventory_manager.hpp"
 #include "cars/parts/bolt.hpp"
 #include "cars/parts/detail_view.hpp"
@@ -13,6 +14,7 @@ void RegisterCarsComponents() {
     ComponentTypes::Register<DetailView>("DetailView");
     ComponentTypes::Register<CarSelector>("CarSelector");
     ComponentTypes::Register<InventoryManager>("InventoryManager");
+    ComponentTypes::Register<DetailNotificationManager>("DetailNotificationManager");
     // The end event of the bolt's unscrew animation.
     engine::MessageRegistry::Register<Bolt>("OnUnscrewFinished", &Bolt::OnUnscrewFinished);
 }

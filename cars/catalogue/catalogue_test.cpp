@@ -5,6 +5,7 @@
 #include "cars/cars_test_fixture.hpp"
 #include "cars/catalogue/car_details_config.hpp"
 #include "cars/catalogue/cars_data.hpp"
+#include "cars/catalogue/detail_notification_manager.hpp"
 #include "cars/catalogue/details_name.hpp"
 #include "cars/catalogue/tuning_details_config.hpp"
 #include "engine/base/log.hpp"
@@ -195,6 +196,58 @@ TEST_F(CarContentTest, EveryCarModelHasMatchingTemplatesCataloguesAndNames) {
             EXPECT_FALSE(layer->GetComponentsInChildren<DetailView>(true).empty()) << key << " " << layer->Name();
         }
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class BadgeTest : public testing::CarsTest {
+protected:
+    BadgeTest() : CarsTest(false) {}
+};
+
+TEST_F(BadgeTest, APartInTwoGroupsLightsBothBadges) {
+    hw.AddFile("templates/badges.json", R"({"objects": [
+        {"id": 1, "name": "Badges", "components": [{"type": "DetailNotificationManager", "fields": {
+            "group1IDs": ["hood", "door"], "group2IDs": ["door", "wheel"], "group3IDs": ["engine"],
+            "icon1": {"ref": 2}, "icon2": {"ref": 3}, "icon3": {"ref": 4}}}]},
+        {"id": 2, "name": "Body", "parent": 1}, {"id": 3, "name": "Chassis", "parent": 1},
+        {"id": 4, "name": "Engine", "parent": 1}]})");
+    engine::GameObject* root = W().Instantiate(*W().GetContent().LoadTemplate("badges"));
+    auto* badges = root->GetComponent<DetailNotificationManager>();
+    const auto lit = [&] {
+        return std::vector<bool>{badges->icon1->ActiveSelf(), badges->icon2->ActiveSelf(), badges->icon3->ActiveSelf()};
+    };
+    const std::vector<std::string> door{"door"};
+    badges->UpdateNotifications(door);
+    EXPECT_EQ(lit(), (std::vector<bool>{true, true, false}));
+    const std::vector<std::string> engineOnly{"engine", "trunk"};
+    badges->UpdateNotifications(engineOnly);
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, true}));
+    badges->UpdateNotifications({});
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, false}));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class DetailsNameTest : public testing::CarsTest {};
+
+TEST_F(DetailsNameTest, APartWithoutANameShowsItsIdentifierAndARepeatedNameKeepsTheFirst) {
+    DetailsName names;
+    names.detailName = {{"hood", TranslatableString({{"en", "Hood"}, {"ru", "Капот"}})},
+                        {"hood", TranslatableString({{"en", "Bonnet"}, {"ru", "Капот"}})}};
+    engine::LogCapture log;
+    EXPECT_EQ(names.DetailNameDictionary().size(), 1u);
+    EXPECT_TRUE(log.ContainsWarning("part 'hood' is named twice"));
+    EXPECT_EQ(names.DetailNameDictionary().at("hood")->GetTranslation("en"), "Hood");
+    EXPECT_EQ(names.NameOf("gearbox"), "gearbox");
 }
 
 }  // namespace
