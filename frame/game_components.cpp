@@ -10,5 +10,6 @@ void RegisterGameComponents() {
     RegisterOrdersComponents();
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
+    RegisterCarsComponents();
 }
 }  // namespace game

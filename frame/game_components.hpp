@@ -12,4 +12,5 @@ void RegisterMonetizationComponents();
 void RegisterOrdersComponents();
 void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
+void RegisterCarsComponents();
 }  // namespace game

@@ -200,6 +200,10 @@ void CopyFields(const std::vector<std::pair<const Component*, Component*>>& pair
         void* from = type->toDescribed(const_cast<Component&>(*src));
         void* to = type->toDescribed(*dst);
         for (const auto& f : type->description->Fields()) {
+            if (f.copy) {
+                f.copy(from, to);
+                continue;
+            }
             Json v = f.write(from, wctx);
             f.read(to, v, rctx);
         }

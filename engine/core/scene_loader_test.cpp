@@ -25,6 +25,32 @@ struct Door : Component {
     }
 };
 
+struct Hinge {
+    int turns = 0;
+    std::string cache;  // not described: a copy through JSON leaves it out
+    static void Describe(TypeBuilder<Hinge>& t) { t.Field("turns", &Hinge::turns); }
+};
+
+struct PlainHinge : Hinge {
+    static constexpr bool kCopyByAssignment = true;
+    static void Describe(TypeBuilder<PlainHinge>& t) { t.Base<Hinge>(); }
+};
+
+struct Panel : Component {
+    std::optional<float> tilt;
+    std::vector<std::string> labels;
+    glm::vec3 size{1.f};
+    Hinge hinge;
+    PlainHinge plainHinge;
+    static void Describe(TypeBuilder<Panel>& t) {
+        t.Field("tilt", &Panel::tilt);
+        t.Field("labels", &Panel::labels);
+        t.Field("size", &Panel::size);
+        t.Field("hinge", &Panel::hinge);
+        t.Field("plainHinge", &Panel::plainHinge);
+    }
+};
+
 std::vector<std::string>* gAwakeSeen = nullptr;
 
 struct Lift : Component {
@@ -51,6 +77,7 @@ protected:
     void SetUp() override {
         ComponentTypes::Register<Door>("Door");
         ComponentTypes::Register<Lift>("Lift");
+        ComponentTypes::Register<Panel>("Panel");
         MessageRegistry::Register<Lift, int>("Open", &Lift::Open);
     }
     testing::HeadlessWorld hw;
@@ -154,6 +181,32 @@ TEST_F(Scenes, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     EXPECT_TRUE(cl->door->GetTransform().IsChildOf(&copy->GetTransform()));
     EXPECT_EQ(cl->door->label, "left");
     EXPECT_EQ(cl->car.Get(), outside);  // outside the tree: kept
+}
+
+TEST_F(Scenes, InstantiateAssignsPlainFieldsAndCopiesOtherRecordsThroughTheirFields) {
+    EXPECT_TRUE(DescribeType<Panel>().Find("labels")->copy);
+    EXPECT_TRUE(DescribeType<Panel>().Find("plainHinge")->copy);
+    EXPECT_FALSE(DescribeType<Panel>().Find("hinge")->copy);
+    EXPECT_FALSE(DescribeType<Lift>().Find("door")->copy);
+    GameObject* go = w.CreateObject("Panel");
+    auto* panel = go->AddComponent<Panel>();
+    panel->tilt = 0.25f;
+    panel->labels = {"a", "b"};
+    panel->size = {2.f, 3.f, 4.f};
+    panel->hinge = {};
+    panel->hinge.turns = 3;
+    panel->hinge.cache = "source only";
+    panel->plainHinge.turns = 5;
+    panel->plainHinge.cache = "kept";
+    auto* copy = w.Instantiate(*go)->GetComponent<Panel>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->tilt, 0.25f);
+    EXPECT_EQ(copy->labels, panel->labels);
+    EXPECT_EQ(copy->size, panel->size);
+    EXPECT_EQ(copy->hinge.turns, 3);
+    EXPECT_EQ(copy->hinge.cache, "");
+    EXPECT_EQ(copy->plainHinge.turns, 5);
+    EXPECT_EQ(copy->plainHinge.cache, "kept");
 }
 
 TEST_F(Scenes, TemplatesAreNeverCreatedAndInstantiateIntoTheActiveScene) {
