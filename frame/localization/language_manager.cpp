@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/world.hpp"
@@ -15,8 +14,6 @@
 
 namespace game {
 namespace {
-
-engine::ResettableStatic<engine::Handle<LanguageManager>> gInstance;
 
 struct DeviceLanguage {
     std::string_view code;
@@ -38,8 +35,6 @@ constexpr std::array<DeviceLanguage, 11> kDeviceLanguages{{
 }};
 
 }  // namespace
-
-LanguageManager* LanguageManager::Instance() { return gInstance->Get(); }
 
 std::string LanguageManager::GetLanguage() {
     engine::World* world = engine::World::Current();
@@ -102,13 +97,7 @@ void LanguageManager::LoadLanguagesFromSO() {
 }
 
 void LanguageManager::Awake() {
-    LanguageManager* existing = gInstance->Get();
-    if (existing && existing != this) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    *gInstance = this;
-    GetWorld().DontDestroyOnLoad(GetGameObject());
+    if (!ClaimInstance()) return;
 
     if (_languages.empty()) LoadLanguagesFromSO();
     engine::PrefStore& prefs = GetWorld().Prefs();

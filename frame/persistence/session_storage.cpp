@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/json/json_utility.hpp"
 #include "frame/bases/frame_run_state.hpp"
 #include "frame/persistence/save_load.hpp"
@@ -41,12 +41,7 @@ SessionStorage* SessionStorage::Instance() {
 }
 
 engine::Event<>& SessionStorage::OnDataLoaded() {
-    static engine::Event<> event;
-    static const bool registered = [] {
-        engine::Statics::Register([] { event.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<> event;
     return event;
 }
 
