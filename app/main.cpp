@@ -21,6 +21,7 @@
 #include "engine/save/data_folder.hpp"
 #include "engine/util/random.hpp"
 #include "frame/game_components.hpp"
+#include "frame/scene_flow/load_time_hooks.hpp"
 
 namespace {
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
         engine::LogError("garage: --screenshot needs a window, and none could be opened");
         return 1;
     }
+    game::RunLoadTimeHooks(world);
     world.LoadScene(0);
 
     const double frame = 1.0 / 60.0;

@@ -36,6 +36,8 @@ TEST(Restart, ASecondRunReadsWhatTheFirstWrote) {
 
     std::string first = RunGame(dir);
     EXPECT_NE(first.find("Coins set to initCoin=1000"), std::string::npos) << first;
+    EXPECT_LT(first.find("Analytics activated"), first.find("Coins set to initCoin"))
+        << "analytics is active before the first scene's components run: " << first;
     {
         auto store = engine::PrefStore::Open(prefs);
         EXPECT_EQ(store->GetInt("coins", -1), 1000);

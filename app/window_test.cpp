@@ -38,6 +38,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_components.hpp"
+#include "frame/utilities/debug_mouse_area.hpp"
 
 namespace frontend {
 namespace {
@@ -303,6 +304,21 @@ TEST_F(WindowTest, InterfaceDrawsOverTheSceneClippedByMasks) {
     EXPECT_EQ(Count(img, Whitish), 100 * 60) << "nothing of the content outside the viewport";
     EXPECT_EQ(Count(img, [](Rgba p) { return p.r > 30 || p.g > 30 || p.b > 30; }, 0, 200, 60, 240), 0)
         << "a group at alpha 0 hides its graphics";
+}
+
+TEST_F(WindowTest, TheDebugAreaIsATranslucentRedBoxWithAnOutlineAtTheScreenCentre) {
+    MakeCamera();
+    auto* area = world.CreateObject("Debug")->AddComponent<game::DebugMouseArea>();
+    area->halfWidth = 60.f;
+    area->halfHeight = 40.f;
+    const ImageData img = Draw(2);
+    // The box spans x 100..220, y 80..160 of the 320x240 screen, drawn over black.
+    const auto faintRed = [](Rgba p) { return p.r > 35 && p.r < 70 && p.g < 15 && p.b < 15; };
+    EXPECT_EQ(Count(img, faintRed, 104, 84, 216, 156), 112 * 72) << "alpha 0.2 of red inside";
+    EXPECT_EQ(Count(img, Reddish, 100, 80, 102, 160), 2 * 80) << "the left side of the outline";
+    EXPECT_EQ(Count(img, Reddish, 100, 158, 220, 160), 120 * 2) << "the top side";
+    EXPECT_EQ(Count(img, [](Rgba p) { return !Dark(p); }, 0, 0, 320, 78), 0) << "nothing outside the box";
+    EXPECT_EQ(Count(img, [](Rgba p) { return !Dark(p); }, 222, 0, 320, 240), 0);
 }
 
 TEST_F(WindowTest, ContentImagesKeepTheirTopAtTheTop) {

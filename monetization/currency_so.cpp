@@ -5,6 +5,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/util/number_format.hpp"
 #include "monetization/currency_collection_so.hpp"
@@ -99,8 +100,19 @@ void CurrencySO::Save() {
 
 std::vector<SO_ItemIAP*> CurrencySO::InsufficientQuanity() const {
     SO_IAPCatalog* catalog = SO_IAPCatalog::LocalIAPCatalog();
-    if (!catalog) return {};
-    return catalog->GetListOfIAPsContainingConsumableSO(*this);
+    std::vector<SO_ItemIAP*> list;
+    if (catalog) list = catalog->GetListOfIAPsContainingConsumableSO(*this);
+    if (StoreScreenRequested().Count() == 0) {
+        engine::LogWarning("No store screen to show the store items for Currency{}", Name());
+        return list;
+    }
+    StoreScreenRequested().Raise(list);
+    return list;
+}
+
+engine::Event<const std::vector<SO_ItemIAP*>&>& CurrencySO::StoreScreenRequested() {
+    static engine::StaticEvent<const std::vector<SO_ItemIAP*>&> ev;
+    return ev;
 }
 
 }  // namespace game

@@ -41,9 +41,14 @@ public:
     void SetFromServer(std::string_view newValue);
     /// Stores the balance and the collection's text.
     void Save();
-    /// The ad-unlocked store items that give this currency, for the store
-    /// screen to list (empty when the catalogue has none or is missing).
+    /// Asks for the store screen listing the ad-unlocked store items that give
+    /// this currency (StoreScreenRequested; logged when no screen answers) and
+    /// returns that list (empty when the catalogue has none or is missing).
     std::vector<SO_ItemIAP*> InsufficientQuanity() const;
+
+    /// Raised by InsufficientQuanity with the store items to list; the store screen
+    /// answers it by showing itself with those items.
+    static engine::Event<const std::vector<SO_ItemIAP*>&>& StoreScreenRequested();
 
 private:
     friend class CurrencyCollectionSO;

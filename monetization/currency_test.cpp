@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "engine/base/log.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "frame/persistence/save_load.hpp"
 #include "monetization/currency_collection_so.hpp"
+#include "monetization/currency_leaderboard_manager.hpp"
 #include "monetization/monetization_test_fixture.hpp"
 #include "monetization/purchasable_item_collection.hpp"
+#include "monetization/simple_reward.hpp"
+#include "monetization/so_item_iap.hpp"
 
 namespace game {
 namespace {
@@ -123,7 +130,7 @@ TEST_F(CurrencyTest, AdItemPurchaseThatWouldGoNegativeIsRefusedAndNothingIsSaved
     int acquired = 0;
     radio.OnAcquired.Add([&] { ++acquired; });
 
-    EXPECT_FALSE(radio.CanBePurchased());
+    EXPECT_TRUE(radio.CanBePurchased()) << "an ad item counts as affordable whatever the balance";
     EXPECT_FALSE(radio.BuyWithCurrency());
     EXPECT_EQ(gold.Quantity(), 10);
     EXPECT_EQ(W().Prefs().GetInt("CurrencyGold"), 10);
@@ -178,6 +185,82 @@ TEST_F(CurrencyTest, ItemPurchaseFlagsFollowPriceAndKind) {
     EXPECT_EQ(snack.Quantity(), 0);
     EXPECT_FALSE(W().Prefs().HasKey("P_Item_Snack"));
     EXPECT_EQ(Currency("Gold").Quantity(), 0);
+}
+
+TEST_F(CurrencyTest, AddingStopsAtTheIntLimit) {
+    Currencies().LoadSaveFromString("");
+    CurrencySO& gold = Currency("Gold");
+    gold.SetNewBalance(std::numeric_limits<int>::max() - 5);
+    EXPECT_TRUE(gold.Add(100));
+    EXPECT_EQ(gold.Quantity(), std::numeric_limits<int>::max());
+    EXPECT_EQ(W().Prefs().GetInt("CurrencyGold"), std::numeric_limits<int>::max());
+    gold.Consume(std::numeric_limits<int>::max());
+    EXPECT_EQ(gold.Quantity(), std::numeric_limits<int>::max());
+}
+
+TEST_F(CurrencyTest, ALackingCurrencyAsksTheStoreScreenForTheItemsThatGiveIt) {
+    Currencies().LoadSaveFromString("");
+    {
+        engine::LogCapture cap;
+        Currency("Gems").InsufficientQuanity();
+        EXPECT_TRUE(cap.ContainsWarning("No store screen to show the store items for CurrencyGems"));
+    }
+    std::vector<std::vector<std::string>> requests;
+    CurrencySO::StoreScreenRequested().Add([&](const std::vector<SO_ItemIAP*>& items) {
+        std::vector<std::string> ids;
+        for (const SO_ItemIAP* item : items) ids.push_back(item->IAP_ID());
+        requests.push_back(ids);
+    });
+    Currency("Gems").InsufficientQuanity();
+    Currency("Gold").InsufficientQuanity();
+    Currency("Silver").InsufficientQuanity();
+    EXPECT_EQ(requests, (std::vector<std::vector<std::string>>{{"helmet"}, {"tyres"}, {}}));
+}
+
+TEST_F(CurrencyTest, SimpleRewardHandsOutItsCurrencyOrItem) {
+    Currencies().LoadSaveFromString("");
+    auto* gold = W().CreateObject("Gold Reward")->AddComponent<SimpleReward>();
+    gold->reward = "Gold";
+    gold->amount = 40;
+    gold->ComsumeReward();
+    gold->ComsumeReward();
+    EXPECT_EQ(Currency("Gold").Quantity(), 80);
+
+    auto* helmet = W().CreateObject("Helmet Reward")->AddComponent<SimpleReward>();
+    helmet->reward = "Helmet";
+    helmet->ComsumeReward();
+    EXPECT_TRUE(Item("Helmet").IsPurchased());
+
+    auto* ghost = W().CreateObject("Ghost Reward")->AddComponent<SimpleReward>();
+    ghost->reward = "Ghost";
+    ghost->amount = 5;
+    engine::LogCapture cap;
+    ghost->ComsumeReward();
+    EXPECT_TRUE(cap.ContainsError("SimpleReward on 'Ghost Reward': reward 'Ghost' names no currency or item"));
+}
+
+TEST_F(CurrencyTest, TheFirstLeaderboardManagerRegistersItsCurrencyAndReadsItsBestScore) {
+    Currencies().LoadSaveFromString("");
+    W().Prefs().SetInt("BestScoreGems", 77);
+    W().Prefs().SetInt("BestScoreGold", 12);
+    auto* unset = W().CreateObject("Unset")->AddComponent<CurrencyLeaderboardManager>();
+    auto* gems = W().CreateObject("Gems Board")->AddComponent<CurrencyLeaderboardManager>();
+    gems->leaderboardCurrency = "Gems";
+    W().Frame(0);
+    (void)unset;
+    auto* gold = W().CreateObject("Gold Board")->AddComponent<CurrencyLeaderboardManager>();
+    gold->leaderboardCurrency = "Gold";
+    W().Frame(0);
+    EXPECT_EQ(CurrencyLeaderboardManager::m_leaderboardCurrency(), &Currency("Gems"));
+    EXPECT_EQ(CurrencyLeaderboardManager::BestScore(), 77);
+    EXPECT_EQ(Currency("Gems").OnQuanityChanged.Count(), 1);
+    EXPECT_EQ(Currency("Gold").OnQuanityChanged.Count(), 0) << "a second manager registers nothing";
+    Currency("Gems").Add(5);  // reports nowhere
+    LeaderboardController::SetNewHS(5, "Gems");
+    EXPECT_EQ(W().Prefs().GetInt("BestScoreGems"), 77);
+
+    hw.Restart();
+    EXPECT_EQ(CurrencyLeaderboardManager::m_leaderboardCurrency(), nullptr) << "a new run registers afresh";
 }
 
 TEST_F(CurrencyTest, MissingCurrencyAssetIsLoggedAndRetried) {

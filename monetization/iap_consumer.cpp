@@ -1,6 +1,9 @@
 #include "monetization/iap_consumer.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/base/log.hpp"
 #include "engine/base/statics.hpp"
@@ -16,8 +19,9 @@ namespace game {
 namespace {
 
 struct ConsumerState final : ServiceState {
-    // Far in the past, so the first request of a run is never dropped.
-    double lastPurchaseTime = -std::numeric_limits<double>::infinity();
+    // Whole seconds of game time. Unset until the first mark, so a request in the
+    // first second of a run is not dropped.
+    std::optional<int> lastPurchaseTime;
     std::string adProcessingProductID;
 };
 
@@ -31,6 +35,12 @@ ConsumerState* State() {
 double GameTime() {
     engine::World* world = engine::World::Current();
     return world ? world->Time().time : 0.0;
+}
+
+/// Game time plus `ahead`, cut to whole seconds (saturated, for a run of absurd length).
+int WholeSeconds(double ahead) {
+    const double t = std::floor(GameTime() + ahead);
+    return static_cast<int>(std::clamp(t, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 SO_ItemIAP* FindItem(std::string_view id) {
@@ -60,9 +70,9 @@ std::vector<std::string_view> SplitOnDoubleEquals(std::string_view text) {
 void IAPConsumer::Purchase(const SO_ItemIAP& iap) {
     ConsumerState* state = State();
     if (!state) return;
-    const double now = GameTime();
-    if (now - state->lastPurchaseTime < kRequestGuardSeconds) return;
-    state->lastPurchaseTime = now;
+    // The mark is cut to whole seconds, so the guard holds a request back for up to one second.
+    if (state->lastPurchaseTime && GameTime() - *state->lastPurchaseTime < kRequestGuardSeconds) return;
+    state->lastPurchaseTime = WholeSeconds(0.0);
     PurchaseWithAd(iap.IAP_ID());
 }
 
@@ -97,7 +107,7 @@ void IAPConsumer::ConfirmAdPurchase() {
 void IAPConsumer::ConfirmAdPurchase(std::string_view productName) {
     ConsumerState* state = State();
     if (!state) return;
-    state->lastPurchaseTime = GameTime() + 0.5;
+    state->lastPurchaseTime = WholeSeconds(0.5);
     SO_ItemIAP* item = FindItem(productName);
     if (!item) return;
     if (item->IsOwned()) {
@@ -113,7 +123,7 @@ void IAPConsumer::ConfirmAdPurchase(std::string_view productName) {
 }
 
 void IAPConsumer::OnPurchaseCompleted(bool success, const IAPGrant& purchase) {
-    if (ConsumerState* state = State()) state->lastPurchaseTime = GameTime() + 0.5;
+    if (ConsumerState* state = State()) state->lastPurchaseTime = WholeSeconds(0.5);
     if (success) ConsumePurchase(purchase);
 }
 
@@ -164,9 +174,9 @@ void IAPConsumer::SetNewAdsIAPs_FromSaveLoad(std::string_view savedStr) {
 
 void IAPConsumer::OnCatalogLoaded() {}
 
-double IAPConsumer::LastPurchaseTime() {
+int IAPConsumer::LastPurchaseTime() {
     ConsumerState* state = State();
-    return state ? state->lastPurchaseTime : 0.0;
+    return state ? state->lastPurchaseTime.value_or(0) : 0;
 }
 
 std::string IAPConsumer::AdProcessingProductID() {

@@ -42,8 +42,8 @@ public:
     static void SetNewAdsIAPs_FromSaveLoad(std::string_view savedStr);
     static void OnCatalogLoaded();
 
-    /// Game time (seconds) of the last accepted request or grant mark.
-    static double LastPurchaseTime();
+    /// Game time, in whole seconds, of the last accepted request or grant mark; 0 before the first.
+    static int LastPurchaseTime();
     /// Identifier of the item whose rewarded ad is running; empty when none.
     static std::string AdProcessingProductID();
 

@@ -8,6 +8,7 @@
 #include "engine/base/log.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "frame/persistence/save_load.hpp"
+#include "frame/wallet/coins.hpp"
 #include "monetization/ads_manager.hpp"
 #include "monetization/currency_collection_so.hpp"
 #include "monetization/iap_catalog.hpp"
@@ -89,9 +90,10 @@ TEST_F(IAPConsumerTest, RequestsWithinOneSecondAreDropped) {
     };
     const Case cases[] = {
         {0.3, 0.4, 1},   // the first request of a run is taken
-        {10.7, 0.4, 1},  // across a whole second: still too soon
+        {10.2, 0.4, 1},  // marked at 10
         {10.0, 0.99, 1},
         {10.0, 1.0, 2},
+        {10.7, 0.4, 2},  // the mark is cut to whole seconds: 10.7 marks 10, and 11.1 is a second on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstAt);
@@ -109,6 +111,19 @@ TEST_F(IAPConsumerTest, RequestsWithinOneSecondAreDropped) {
         IAPConsumer::Purchase(helmet);
         EXPECT_EQ(Scripted(manager->Provider()).rewardedShows, c.shows);
     }
+}
+
+TEST_F(IAPConsumerTest, AnEarnedAdMarksHalfASecondAheadCutToWholeSeconds) {
+    Play(0.75);  // 2.75
+    Provider().Script(ScriptedAdProvider::Outcome::Watched);
+    IAPConsumer::Purchase(Iap("helmet"));
+    EXPECT_EQ(IAPConsumer::LastPurchaseTime(), 3);
+    Play(1.0);  // 3.75: within a second of the mark
+    IAPConsumer::Purchase(Iap("helmet"));
+    EXPECT_EQ(Provider().rewardedShows, 1);
+    Play(0.25);
+    IAPConsumer::Purchase(Iap("helmet"));
+    EXPECT_EQ(Provider().rewardedShows, 2);
 }
 
 TEST_F(IAPConsumerTest, SavedCountsParseWithTheirRules) {
@@ -217,6 +232,24 @@ TEST_F(IAPConsumerTest, CardsAreRefreshedOnceTheCatalogueIsReadyAndDeadOnesDropp
     EarnAd("helmet");
     EXPECT_GE(card->updates, 2);
     EXPECT_EQ(Iap("helmet").LinkCount(), 1);
+}
+
+TEST(IAPConsumerShipped, TheShippedCashItemPaysItsCoinsIntoTheWalletThroughTheLocalAd) {
+    engine::testing::HeadlessWorld run({.realContent = true});
+    engine::GameObject* services = run->CreateObject("Game Services");
+    auto* wallet = services->AddComponent<Coins>();
+    services->AddComponent<AdsManager>();
+    run->Advance(2, 0.25);  // the wallet has loaded; past the first second
+    ASSERT_EQ(run->Prefs().GetInt("coins", -1), 0);
+
+    SO_ItemIAP* cash = SO_IAPCatalog::LocalIAPCatalog()->GetItemByID("starter_cash");
+    ASSERT_NE(cash, nullptr);
+    ASSERT_EQ(cash->CoinReward(), 500);
+    IAPConsumer::Purchase(*cash);
+    run->Advance(3, 0.25);  // the stand-in ad plays for two seconds of real time, then pays
+    EXPECT_EQ(run->Prefs().GetInt("coins", -1), 500);
+    EXPECT_EQ(wallet->Coin(), 500);
+    EXPECT_TRUE(cash->IsOwned());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/core/component_types.hpp"
+#include "engine/core/message_registry.hpp"
 #include "frame/game_components.hpp"
 #include "monetization/ads_manager.hpp"
 #include "monetization/adwell_ads.hpp"
+#include "monetization/currency_leaderboard_manager.hpp"
 #include "monetization/iap_catalog.hpp"
 #include "monetization/interstitial_show.hpp"
 #include "monetization/reward_unlock.hpp"
+#include "monetization/simple_reward.hpp"
 
 namespace game {
 void RegisterMonetizationComponents() {
@@ -15,5 +18,8 @@ void RegisterMonetizationComponents() {
     engine::ComponentTypes::Register<AdsTimer>("AdsTimer");
     engine::ComponentTypes::Register<RewardUnlock>("RewardUnlock");
     engine::ComponentTypes::Register<IAP_Init>("IAP_Init");
+    engine::ComponentTypes::Register<SimpleReward>("SimpleReward");
+    engine::MessageRegistry::Register<SimpleReward>("ComsumeReward", &SimpleReward::ComsumeReward);
+    engine::ComponentTypes::Register<CurrencyLeaderboardManager>("CurrencyLeaderboardManager");
 }
 }  // namespace game

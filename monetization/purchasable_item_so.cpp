@@ -18,7 +18,7 @@ PurchasableItemSO::PurchasableItemSO(const PurchasableItemAsset& asset, Currency
       _consumable(asset.Consumable) {}
 
 bool PurchasableItemSO::CanBePurchased() const {
-    if (_price <= 0) return true;
+    if (_adItem || _price <= 0) return true;
     return _currency && _currency->CanPurchase(_price);
 }
 
@@ -33,7 +33,9 @@ void PurchasableItemSO::Purchase() {
 }
 
 bool PurchasableItemSO::BuyWithCurrency() {
-    if (!CanBePurchased()) {
+    // The balance itself, not CanBePurchased: an ad item counts as affordable, yet
+    // charging its price must not drive the balance below zero.
+    if (_price > 0 && !(_currency && _currency->CanPurchase(_price))) {
         engine::LogWarning("Cannot buy {}: price {} of Currency{} is not covered (balance {})", Name(), _price,
                            _currency ? _currency->Name() : std::string("?"), _currency ? _currency->Quantity() : 0);
         return false;

@@ -52,9 +52,9 @@ public:
     const std::string& Description() const { return _description; }
     const std::string& ItemPreview() const { return _itemPreview; }
 
-    /// Whether a purchase would go through: a price of 0 or less always does,
-    /// any other price only when its currency covers it (ad items included, so
-    /// a purchase never drives a balance below zero).
+    /// Whether the item counts as affordable: an ad item always (whatever the
+    /// balance), any other item when its currency covers the price (a price of 0
+    /// or less always).
     bool CanBePurchased() const;
     /// A free item that is not an ad item counts as purchased; otherwise an
     /// owned item that is not consumable.
@@ -62,8 +62,8 @@ public:
     /// Records the first acquisition and, unless consumable, owns the item.
     void Purchase();
     /// The store card's purchase: charges the price in its currency, then
-    /// Purchase(). Refused (false; nothing spent, nothing saved) when the price
-    /// is not covered.
+    /// Purchase(). Refused (false; nothing spent, nothing saved) when the
+    /// balance does not cover the price, for ad items too.
     bool BuyWithCurrency();
     virtual void SetOwnedAndEquip();
     /// Owns the item, raises OnAcquired and stores the owned flag.

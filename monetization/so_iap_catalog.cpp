@@ -18,21 +18,20 @@ bool CarriesInSaveText(const std::string& id) {
     return !id.empty() && id.find(' ') == std::string::npos && id.find("==") == std::string::npos;
 }
 
-ConsumableSO* ResolveReward(const std::string& name, const std::string& itemId) {
+}  // namespace
+
+ConsumableSO* SO_IAPCatalog::FindRewardByName(std::string_view name, std::string_view owner) {
     CurrencyCollectionSO* currencies = CurrencyCollectionSO::Collection();
     PurchasableItemCollection* items = PurchasableItemCollection::Collection();
     ConsumableSO* currency = currencies ? currencies->Find(name) : nullptr;
     ConsumableSO* item = items ? items->Find(name) : nullptr;
     if (currency && item) {
-        engine::LogError("SO_IAPCatalog: reward '{}' of '{}' names both a currency and an item; skipped", name, itemId);
+        engine::LogError("{}: reward '{}' names both a currency and an item; skipped", owner, name);
         return nullptr;
     }
-    if (!currency && !item)
-        engine::LogError("SO_IAPCatalog: reward '{}' of '{}' names no currency or item; skipped", name, itemId);
+    if (!currency && !item) engine::LogError("{}: reward '{}' names no currency or item; skipped", owner, name);
     return currency ? currency : item;
 }
-
-}  // namespace
 
 SO_IAPCatalog* SO_IAPCatalog::LocalIAPCatalog() {
     FrameRunState* services = FrameRunState::Current();
@@ -72,7 +71,7 @@ SO_IAPCatalog::SO_IAPCatalog(const IAPCatalogAsset& asset) {
         }
         std::vector<SO_ItemIAP::Reward> rewards;
         for (const IAPRewardAsset& reward : entry.rewards) {
-            if (ConsumableSO* consumable = ResolveReward(reward.consumable, entry.IAP_ID))
+            if (ConsumableSO* consumable = FindRewardByName(reward.consumable, "SO_IAPCatalog item '" + entry.IAP_ID + "'"))
                 rewards.push_back({consumable, reward.amount});
         }
         _items.push_back(std::make_unique<SO_ItemIAP>(checked, std::move(rewards)));

@@ -34,6 +34,9 @@ public:
     const std::vector<std::unique_ptr<SO_ItemIAP>>& Items() const { return _items; }
     /// The first item with exactly this identifier, or null.
     SO_ItemIAP* GetItemByID(std::string_view iapID) const;
+    /// The currency or purchasable item called `name`; null, with an error naming
+    /// `owner`, when there is none or when the name is both.
+    static ConsumableSO* FindRewardByName(std::string_view name, std::string_view owner);
     std::vector<SO_ItemIAP*> GetListOfIAPsContainingConsumableSO(const ConsumableSO& consumable) const;
     /// Items with a reward of exactly class `type` (a subclass does not count).
     std::vector<SO_ItemIAP*> GetListOfIAPsOfType(std::type_index type) const;

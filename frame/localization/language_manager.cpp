@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
@@ -11,6 +12,7 @@
 #include "engine/core/world.hpp"
 #include "frame/localization/language_collection.hpp"
 #include "frame/localization/language_pick_panel.hpp"
+#include "frame/localization/text_language.hpp"
 
 namespace game {
 namespace {
@@ -59,7 +61,12 @@ bool LanguageManager::SetLanguage(std::string_view langCode) {
 void LanguageManager::RefreshAll() {
     engine::World& world = GetWorld();
     // Finds only created objects: a view of a scene still loading shows the new language when it wakes.
-    for (ILocalizedView* view : world.FindObjectsOfType<ILocalizedView>()) view->RefreshLanguage();
+    // Texts first, then images and any other view.
+    const std::vector<ILocalizedView*> views = world.FindObjectsOfType<ILocalizedView>();
+    for (ILocalizedView* view : views)
+        if (dynamic_cast<TextLanguage*>(view)) view->RefreshLanguage();
+    for (ILocalizedView* view : views)
+        if (!dynamic_cast<TextLanguage*>(view)) view->RefreshLanguage();
     if (LanguagePickPanel* panel = world.FindObjectOfType<LanguagePickPanel>()) panel->HidePanel();
     onChangeLang.Raise();
 }

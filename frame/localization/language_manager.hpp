@@ -47,7 +47,8 @@ public:
     /// Stores the code (flushed with the store's own writes) and refreshes the
     /// screen; false, changing nothing, for a language that is not enabled.
     bool SetLanguage(std::string_view langCode);
-    /// Every active ILocalizedView redraws, the language picker closes, then onChangeLang.
+    /// Every active ILocalizedView redraws (the texts first, then the images and
+    /// the rest), the language picker closes, then onChangeLang.
     void RefreshAll();
     /// The device language (LC_ALL, LC_MESSAGES, then LANG) as a supported code, else "en".
     static std::string GetSystemLanguageCode();

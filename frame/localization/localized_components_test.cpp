@@ -221,6 +221,23 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"EmptyPictureKeepsPicture", {{"ru", ""}}, "ru", "banner_old", true}),
     [](const auto& param) { return param.param.what; });
 
+TEST_F(Localized, ASwitchRefreshesTheTextsBeforeThePictures) {
+    LanguageManager* manager = MakeManager();
+    engine::GameObject* banner = w.CreateObject("Banner");  // found first
+    banner->AddComponent<engine::Image>();
+    banner->AddComponent<ImageLanguage>()->languageSprites = {{"en", "banner_en"}};
+    MakeLabel<engine::Text>("Label", Entries{{"en", "Hello"}});
+    w.RunFrames(1);
+    engine::LogCapture cap;
+    ASSERT_TRUE(manager->SetLanguage("ru"));
+    std::vector<std::string> order;
+    for (const auto& e : cap.Entries()) {
+        if (e.text.find("No translation found") != std::string::npos) order.push_back("text");
+        if (e.text.find("No sprite found") != std::string::npos) order.push_back("image");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"text", "image"}));
+}
+
 TEST_F(Localized, PictureWithoutAnImageIsReported) {
     engine::LogCapture cap;
     engine::GameObject* go = w.CreateObject("Banner");
@@ -299,6 +316,16 @@ TEST_F(Localized, LoadingClipsAlignsTheListWithTheLanguages) {
     EXPECT_EQ(asset.audioClipsList[1].clip, "");
 }
 
+TEST_F(Localized, ReadingASharedClipAssetAlignsItsList) {
+    hw.AddFile("resources/Old.json", R"({"audioClipsList":[{"languageCode":"de","clip":"g"},{"languageCode":"ru","clip":"r"}]})");
+    auto asset = w.GetContent().Load<TranslatableAudioClipSO>("Old");
+    ASSERT_NE(asset, nullptr);
+    (void)asset->GetAudioClip();
+    ASSERT_EQ(asset->audioClipsList.size(), 2u);
+    EXPECT_EQ(asset->audioClipsList[0].languageCode, "ru");
+    EXPECT_EQ(asset->audioClipsList[1].languageCode, "en");
+}
+
 TEST_F(Localized, VoicePlaysItsOwnLineFlatOnStartAndStaysSilentWithoutAClip) {
     hw.AddFile("resources/Silent.json", R"({"audioClipsList":[{"languageCode":"ru","clip":"greet_ru"}]})");
     auto make = [&](const char* name, const char* asset) {
@@ -347,6 +374,23 @@ TEST_F(Localized, OneOffVoiceLivesAsLongAsItsClip) {
     EXPECT_NE(w.Find("VoiceFX(Clone)"), nullptr);
     w.Advance(0.2);
     EXPECT_EQ(w.Find("VoiceFX(Clone)"), nullptr);
+}
+
+TEST_F(Localized, AOneOffVoiceThatCannotPlayGoesAtOnce) {
+    hw.AddFile("templates/VoiceFX.json", R"({"objects":[{"id":1,"name":"VoiceFX","components":[
+        {"id":2,"type":"AudioSource","fields":{"playOnAwake":false}},
+        {"id":3,"type":"VoicePlayer","fields":{}}]}]})");
+    hw.AddFile("resources/Silent.json", R"({"audioClipsList":[{"languageCode":"ru","clip":"greet_ru"}]})");
+    hw.AddFile("resources/Unknown.json", R"({"defaultClip":"no_such_clip"})");
+    for (const char* name : {"Silent", "Unknown"}) {
+        SCOPED_TRACE(name);
+        auto asset = w.GetContent().Load<TranslatableAudioClipSO>(name);
+        ASSERT_NE(asset, nullptr);
+        VoicePlayer::PlayVoice(w, *asset, {}, 1.f, 0.f);
+        ASSERT_NE(w.Find("VoiceFX(Clone)"), nullptr);
+        w.Frame(0.01);
+        EXPECT_EQ(w.Find("VoiceFX(Clone)"), nullptr) << "no clip to size its life by: the copy does not linger";
+    }
 }
 
 TEST_F(Localized, AMissingVoiceTemplateIsTriedOncePerRun) {

@@ -20,6 +20,15 @@ bool TranslatableAudioClipSO::BuildTable() const {
     for (const std::string& code : languages->languagesCodes)
         audioClipsDict.try_emplace(LanguageCollectionSO::NormalizeCode(code));
     std::erase_if(audioClipsDict, [&](const auto& entry) { return !languages->Contains(entry.first); });
+    // The stored list follows the table, also on a first read.
+    for (const std::string& code : languages->languagesCodes) {
+        const std::string normal = LanguageCollectionSO::NormalizeCode(code);
+        const bool listed = std::any_of(audioClipsList.begin(), audioClipsList.end(), [&](const AudioClipEntry& e) {
+            return LanguageCollectionSO::NormalizeCode(e.languageCode) == normal;
+        });
+        if (!listed) audioClipsList.push_back({normal, ""});
+    }
+    std::erase_if(audioClipsList, [&](const AudioClipEntry& e) { return !languages->Contains(e.languageCode); });
     return true;
 }
 
@@ -32,16 +41,7 @@ void TranslatableAudioClipSO::EnsureClipsLoaded() const {
 
 void TranslatableAudioClipSO::LoadClips() {
     clipsLoaded = true;
-    if (!BuildTable()) return;
-    auto languages = LanguageCollectionSO::Load();
-    for (const std::string& code : languages->languagesCodes) {
-        const std::string normal = LanguageCollectionSO::NormalizeCode(code);
-        const bool listed = std::any_of(audioClipsList.begin(), audioClipsList.end(), [&](const AudioClipEntry& e) {
-            return LanguageCollectionSO::NormalizeCode(e.languageCode) == normal;
-        });
-        if (!listed) audioClipsList.push_back({normal, ""});
-    }
-    std::erase_if(audioClipsList, [&](const AudioClipEntry& e) { return !languages->Contains(e.languageCode); });
+    BuildTable();
 }
 
 std::string TranslatableAudioClipSO::GetAudioClip() const {

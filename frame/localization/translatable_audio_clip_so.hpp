@@ -26,7 +26,8 @@ struct TranslatableAudioClipSO {
 
     /// Played when the current language has no clip; may be empty.
     std::string defaultClip;
-    std::vector<AudioClipEntry> audioClipsList;
+    /// Aligned with the "Languages" asset by the first read, also of a shared asset.
+    mutable std::vector<AudioClipEntry> audioClipsList;
 
     /// The current language's clip, else defaultClip (empty when neither).
     std::string GetAudioClip() const;
@@ -45,7 +46,8 @@ struct TranslatableAudioClipSO {
     }
 
 private:
-    /// False (logged) when the language asset is missing.
+    /// Builds the table and aligns the stored list; false (logged, both unchanged)
+    /// when the language asset is missing.
     bool BuildTable() const;
 
     // Run-time only; also built on a shared asset read through a const pointer.

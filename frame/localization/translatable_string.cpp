@@ -27,16 +27,7 @@ std::shared_ptr<const LanguageCollectionSO> TranslatableString::BuildTable() con
     }
     _translationsDict = std::move(table);
     _translationsLoaded = true;
-    return languages;
-}
-
-void TranslatableString::EnsureTranslationsLoaded() const {
-    if (!_translationsLoaded) BuildTable();
-}
-
-void TranslatableString::LoadTranslations() {
-    auto languages = BuildTable();
-    if (!languages) return;
+    // The stored list follows the table, also on a first read: GetCurHash counts its entries.
     for (const std::string& assetCode : languages->languagesCodes) {
         const std::string code = LanguageCollectionSO::NormalizeCode(assetCode);
         const bool stored = std::any_of(
@@ -45,7 +36,14 @@ void TranslatableString::LoadTranslations() {
         if (!stored) _translationsList.push_back({code, ""});
     }
     std::erase_if(_translationsList, [&](const TranslationEntry& e) { return !languages->Contains(e.languageCode); });
+    return languages;
 }
+
+void TranslatableString::EnsureTranslationsLoaded() const {
+    if (!_translationsLoaded) BuildTable();
+}
+
+void TranslatableString::LoadTranslations() { BuildTable(); }
 
 std::optional<std::string> TranslatableString::GetTranslation(std::string_view langCode) const {
     EnsureTranslationsLoaded();
@@ -100,6 +98,7 @@ void TranslatableString::SetTranslation(std::string_view langCode, std::string t
 }
 
 std::string TranslatableString::GetCurHash(std::string_view text) const {
+    EnsureTranslationsLoaded();
     return engine::Md5Hex(text) + "_" + std::to_string(_translationsList.size());
 }
 

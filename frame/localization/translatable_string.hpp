@@ -44,9 +44,9 @@ public:
     /// Some stored entry has a non-empty text (whatever the language asset says).
     bool HasAnyTranslations() const;
 
-    /// Builds the lookup table from the stored entries once per run of this text;
-    /// retried on the next read while the language asset is missing. Leaves the
-    /// stored entries alone, so texts inside shared assets stay unchanged.
+    /// Builds the lookup table once per run of this text, as LoadTranslations does
+    /// (a text inside a shared asset is aligned in place); retried on the next read
+    /// while the language asset is missing.
     void EnsureTranslationsLoaded() const;
     /// Rebuilds the table and aligns the stored entries with the language asset:
     /// empty entries for its missing languages, none for languages it lacks.
@@ -80,13 +80,14 @@ public:
 private:
     using Table = std::map<std::string, std::string, std::less<>>;
 
-    /// Builds the table and returns the language asset; null (logged, table
-    /// unchanged) when the asset is missing.
+    /// Builds the table, aligns the stored entries and returns the language asset;
+    /// null (logged, table and entries unchanged) when the asset is missing.
     std::shared_ptr<const LanguageCollectionSO> BuildTable() const;
     void TranslateFromLanguage(std::string_view code);
 
     std::string _baseText;
-    std::vector<TranslationEntry> _translationsList;
+    // Aligned by the first read, also of a text inside a const asset.
+    mutable std::vector<TranslationEntry> _translationsList;
     int _languageCount = 0;
     std::string _translatedFromHash;
     std::string _sourceLanguageCode;

@@ -91,6 +91,15 @@ TEST_F(Texts, LoadingAlignsTheStoredEntriesWithTheShippedLanguages) {
     EXPECT_EQ(text.GetTranslation("fr"), std::nullopt);
 }
 
+TEST_F(Texts, TheHashCountsTheAlignedEntriesWhateverWasReadFirst) {
+    UseLanguages(R"(["en","ru"])");
+    const TranslatableString fresh(Entries{{"ru", "Мотор"}, {"fr", "Moteur"}, {"de", "Motor"}});
+    TranslatableString read(Entries{{"ru", "Мотор"}, {"fr", "Moteur"}, {"de", "Motor"}});
+    (void)read.GetString();
+    EXPECT_EQ(fresh.GetCurHash("Мотор"), read.GetCurHash("Мотор"));
+    EXPECT_TRUE(std::regex_match(fresh.GetCurHash("Мотор"), std::regex("[0-9a-f]{32}_2")));
+}
+
 TEST_F(Texts, SetTranslationTakesOnlyShippedLanguages) {
     UseLanguages(R"(["en","ru"])");
     TranslatableString text(Entries{{"en", "Wheel"}});

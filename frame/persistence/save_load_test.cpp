@@ -62,6 +62,17 @@ TEST_F(SaveLoadTest, AnIntegerReplacesAnotherKindUnderItsKey) {
     EXPECT_EQ(SaveLoad::SaveQue(), (Entries{{"coins", "0"}}));
 }
 
+TEST_F(SaveLoadTest, AFloatReplacesAnotherKindUnderItsKeyEvenWhenItReadsAsTheDefault) {
+    // Another kind reads as the float default 0: only the stored type tells that 0 is a change.
+    prefs.SetString("speedText", "fast");
+    prefs.SetInt("speedInt", 7);
+    SaveLoad::SetFloat("speedText", 0.f);
+    SaveLoad::SetFloat("speedInt", 0.f);
+    EXPECT_EQ(prefs.TypeOf("speedText"), engine::PrefType::Float);
+    EXPECT_EQ(prefs.TypeOf("speedInt"), engine::PrefType::Float);
+    EXPECT_EQ(SaveLoad::SaveQue(), (Entries{{"speedText", "0"}, {"speedInt", "0"}}));
+}
+
 TEST_F(SaveLoadTest, TwoWritesToOneKeyLeaveOneEntryWithTheSecondValue) {
     SaveLoad::SetInt("coins", 1);
     SaveLoad::SetString("name", "a");

@@ -11,7 +11,7 @@
 namespace game {
 namespace {
 
-TEST(TuningOrderTexts, ReadingATextOfASharedAssetLeavesItsEntriesAlone) {
+TEST(TuningOrderTexts, ReadingATextOfASharedAssetAlignsItsEntries) {
     engine::testing::HeadlessWorld hw;
     engine::World& w = hw.GetWorld();
     hw.AddFile("resources/Languages.json", R"({"languagesCodes":["en","ru"]})");
@@ -28,8 +28,12 @@ TEST(TuningOrderTexts, ReadingATextOfASharedAssetLeavesItsEntriesAlone) {
     ASSERT_EQ(order->Orders.size(), 1u);
     EXPECT_EQ(order->Orders[0].PlaceDetail.GetString(), "Багажник");
     EXPECT_EQ(order->Orders[0].DetailType, TuningDetailType::Body);
-    EXPECT_EQ(order->DescriptionOrder.TranslationsList().size(), 2u);
+    const auto& entries = order->DescriptionOrder.TranslationsList();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].languageCode, "en");
+    EXPECT_EQ(entries[1].languageCode, "ru") << "a language the asset lists is added, one it lacks removed";
     EXPECT_EQ(order->DescriptionOrder.GetTranslation("de"), std::nullopt);
+    EXPECT_EQ(order->Orders[0].PlaceDetail.TranslationsList().size(), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/base/log.hpp"
@@ -10,11 +12,16 @@
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/testing/headless_world.hpp"
+#include "engine/render/bounding_box.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "frame/utilities/active_checker.hpp"
 #include "frame/utilities/billboard_manager.hpp"
 #include "frame/utilities/combine_objects.hpp"
 #include "frame/utilities/custom_composite.hpp"
+#include "frame/utilities/debug_mouse_area.hpp"
 #include "frame/bases/developer_settings.hpp"
 #include "frame/scene_flow/dont_dest.hpp"
 #include "frame/utilities/face_main_camera.hpp"
@@ -162,6 +169,64 @@ TEST_F(SmallUtilitiesTest, ScalePulseGoesFromMinToMaxInHalfADuration) {
     EXPECT_TRUE(cap.ContainsWarning("ScalePulse2D: Target не задан"));
 }
 
+TEST_F(SmallUtilitiesTest, ScalePulseWithAZeroDurationStaysWithinItsScales) {
+    engine::GameObject* target = w.CreateObject("target");
+    auto* pulse = w.CreateObject("pulse")->AddComponent<ScalePulse2D>();
+    pulse->target = target;
+    pulse->pulseDuration = 0.f;  // after its creation, where nothing raises it
+    for (int i = 0; i < 3; ++i) {
+        w.Frame(i == 0 ? 0.0 : 0.013);
+        const glm::vec3 scale = target->GetTransform().LocalScale();
+        EXPECT_TRUE(std::isfinite(scale.x) && std::isfinite(scale.y)) << "frame " << i;
+        EXPECT_GE(scale.x, 0.5f);
+        EXPECT_LE(scale.x, 1.5f);
+    }
+}
+
+TEST_F(SmallUtilitiesTest, DebugMouseAreaDrawsItsRectangleCentredOnTheScreen) {
+    w.Input().SetScreenSize({800, 600});
+    auto* area = w.CreateObject("debug")->AddComponent<DebugMouseArea>();
+    area->halfWidth = 100.f;
+    area->halfHeight = 50.f;
+    w.Frame(0.1);
+    EXPECT_EQ(area->GetRect(), glm::vec4(300.f, 250.f, 200.f, 100.f));
+
+    engine::RectTransform* rect = area->Area();
+    ASSERT_NE(rect, nullptr);
+    auto* canvas = rect->GetGameObject().GetComponentInParent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetRenderMode(), engine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_TRUE(canvas->IsRootCanvas()) << "screen pixels, whatever the object sits under";
+    const auto* fill = rect->GetGameObject().GetComponent<engine::Image>();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->color, glm::vec4(1.f, 0.f, 0.f, 0.2f));
+    EXPECT_FALSE(fill->raycastTarget);
+    // Screen pixels of the drawn quad: lower-left and upper-right corners.
+    const auto corners = [](const engine::RectTransform& r) {
+        const auto c = r.GetWorldCorners();
+        return glm::vec4(c[0].x, c[0].y, c[2].x, c[2].y);
+    };
+    EXPECT_EQ(corners(*rect), glm::vec4(300.f, 250.f, 500.f, 350.f));
+    ASSERT_EQ(rect->ChildCount(), 4) << "the outline's four sides";
+    for (engine::Transform* child : rect->Children()) {
+        const auto* edge = child->GetGameObject().GetComponent<engine::Image>();
+        ASSERT_NE(edge, nullptr);
+        EXPECT_EQ(edge->color, glm::vec4(1.f, 0.f, 0.f, 1.f));
+    }
+
+    w.Input().SetScreenSize({400, 300});
+    w.Frame(0.1);
+    EXPECT_EQ(corners(*rect), glm::vec4(100.f, 100.f, 300.f, 200.f)) << "follows the screen";
+
+    area->SetEnabled(false);
+    EXPECT_FALSE(canvas->GetGameObject().ActiveSelf());
+    area->SetEnabled(true);
+    EXPECT_TRUE(canvas->GetGameObject().ActiveSelf());
+    w.Destroy(&area->GetGameObject());
+    w.Frame(0.1);
+    EXPECT_EQ(w.FindObjectOfType<engine::Canvas>(true), nullptr) << "the overlay goes with it";
+}
+
 TEST_F(SmallUtilitiesTest, DontDestKeepsTheFirstInstance) {
     auto* first = w.CreateObject("first")->AddComponent<DontDest>();
     w.CreateObject("second")->AddComponent<DontDest>();
@@ -252,6 +317,10 @@ TEST_F(SmallUtilitiesTest, CombineObjectsMergesActiveChildMeshesWhereTheyStood) 
     EXPECT_EQ(mesh->vertices.size(), 2 * cube);
     // Two unit cubes, the second 3 m along: the merged box spans -0.5..3.5 locally.
     EXPECT_NEAR(MeshVolumeCalculator::GetMeshVolume(combined), 2.f, 1e-4f);
+    const engine::BoundingBox bounds = mesh->Bounds();
+    EXPECT_NEAR(glm::distance(bounds.Min(), glm::vec3(-0.5f, -0.5f, -0.5f)), 0.f, 1e-4f)
+        << "the root's offset is applied once, by the combined object's own position";
+    EXPECT_NEAR(glm::distance(bounds.Max(), glm::vec3(3.5f, 0.5f, 0.5f)), 0.f, 1e-4f);
     w.Frame(0.1);
     EXPECT_EQ(root->GetTransform().ChildCount(), 0) << "the old parts are destroyed";
 

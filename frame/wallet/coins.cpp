@@ -9,6 +9,7 @@
 #include "engine/prefs/pref_store.hpp"
 #include "frame/persistence/save_load.hpp"
 #include "monetization/adwell_ads.hpp"
+#include "monetization/iap_consumer.hpp"
 
 namespace game {
 namespace {
@@ -22,7 +23,17 @@ engine::Event<>& Coins::MenuMoneyRefresh() {
     return ev;
 }
 
-void Coins::Awake() { *gInstance = this; }
+void Coins::Awake() {
+    *gInstance = this;
+    // The store items' coin rewards are paid into whichever wallet is in use when they are granted.
+    IAPConsumer::SetCoinRewardHandler([](int amount) {
+        if (Coins* wallet = Instance()) {
+            wallet->AddCoin(amount);
+            return;
+        }
+        engine::LogWarning("No wallet to pay {} coins into; the coin reward is dropped", amount);
+    });
+}
 
 void Coins::Start() {
     if (isGarage) {
@@ -52,10 +63,13 @@ void Coins::LoadData() {
     if (SaveLoad::GetInt(kFirstLaunchKey, 0) == 0) {
         _coin = initCoin;
         SetCryst(0);
-        SaveLoad::SetInt(coinNameSave, _coin);
-        SaveLoad::SetInt(crystNameSave, 0);
-        SaveLoad::SetInt(kFirstLaunchKey, 1);
-        GetWorld().Prefs().Save();
+        // Straight into the store: SaveLoad::SetInt skips a 0 on an absent key, and the
+        // main menu and the next start expect both keys to exist from the first start on.
+        engine::PrefStore& prefs = GetWorld().Prefs();
+        prefs.SetInt(coinNameSave, _coin);
+        prefs.SetInt(crystNameSave, 0);
+        prefs.SetInt(kFirstLaunchKey, 1);
+        prefs.Save();
         engine::LogInfo("[FirstRun] Coins set to initCoin={}", initCoin);
     } else {
         _coin = SaveLoad::GetInt(coinNameSave, 0);

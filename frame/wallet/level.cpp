@@ -98,7 +98,8 @@ void Level::Save() {
                            _levelId);
     }
     int exp = 0;
-    _exp = ParseInt(fields[1], exp) && exp >= 0 ? exp : 0;
+    _exp = ParseInt(fields[1], exp) ? exp : 0;
+    // The board picks its next offer by this count: a damaged negative one reads as none.
     int orders = 0;
     NumeratorOrder = ParseInt(fields[2], orders) && orders >= 0 ? orders : 0;
 }
@@ -132,12 +133,9 @@ void Level::SelectLevel() {
 }
 
 void Level::AddExperience(int expAdd) {
-    if (expAdd < 0) {
-        engine::LogWarning("Level: negative experience {} ignored", expAdd);
-        expAdd = 0;
-    }
+    // Saturated: a huge reward must not wrap the experience round to a negative number.
     const long long sum = static_cast<long long>(_exp) + expAdd;
-    _exp = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
+    _exp = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     SelectLevel();
     OnLevelCheck.Raise(_levelId);
 }

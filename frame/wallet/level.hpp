@@ -49,8 +49,8 @@ public:
     void Addlevel(int expAdd);
     /// An accepted order was refused.
     void DownOrder();
-    /// The level-up check: every threshold the experience covers is passed, each
-    /// level announced; at maxLevel the experience keeps growing.
+    /// The level-up check: at most one level is gained per check (the surplus
+    /// counts at the next check); at maxLevel the experience keeps growing.
     void SelectLevel();
     /// Writes the record and reads it back.
     void NextLevel();

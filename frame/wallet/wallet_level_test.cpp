@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "frame/interface/floating_text_spawner.hpp"
 #include "frame/interface/interface_components.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
+#include "frame/scene_flow/scene_flow_components.hpp"
+#include "frame/scene_flow/send_add_scene.hpp"
 #include "frame/wallet/coins.hpp"
 #include "frame/wallet/complete_order_ui.hpp"
 #include "frame/wallet/level.hpp"
@@ -67,6 +70,52 @@ TEST_F(WalletTest, FirstStartGivesTheInitialMoneyOnceAndLaterStartsReadTheStore)
     w().RunFrames(1);
     EXPECT_EQ(again->Coin(), 525) << "the initial money is given on the very first start only";
     EXPECT_EQ(again->Cryst(), 7);
+}
+
+TEST_F(WalletTest, FirstStartWritesBothKeysEvenWhenTheyHoldZero) {
+    MakeWallet("Coins", 0, true);
+    w().RunFrames(1);
+    EXPECT_TRUE(w().Prefs().HasKey("coins"));
+    EXPECT_TRUE(w().Prefs().HasKey("cryst"));
+    EXPECT_EQ(Stored("coins"), 0);
+    EXPECT_EQ(Stored("cryst"), 0);
+    EXPECT_EQ(Stored("first_launch_v1"), 1);
+}
+
+TEST_F(WalletTest, EarningSaturatesAtTheIntLimit) {
+    w().Prefs().SetInt("first_launch_v1", 1);
+    w().Prefs().SetInt("coins", std::numeric_limits<int>::max() - 5);
+    Coins* coins = MakeWallet("Coins", 0, true);
+    w().RunFrames(1);
+    coins->AddCoin(100);
+    EXPECT_EQ(Stored("coins"), std::numeric_limits<int>::max());
+    coins->AddCoin(std::numeric_limits<int>::max());
+    EXPECT_EQ(coins->Coin(), std::numeric_limits<int>::max());
+}
+
+TEST_F(WalletTest, ThePaymentOfTheRepairScenesWalletReachesTheGarageWalletWhenTheSceneCloses) {
+    RegisterSceneFlowComponents();
+    hw.AddScene("Repair", R"({"objects":[{"id":1,"name":"Repair Wallet",
+        "components":[{"id":2,"type":"Coins","fields":{"initCoin":300}}]}]})");
+    Coins* garage = MakeWallet("GarageCoins", 300, true);
+    w().RunFrames(1);
+    std::vector<int> garageTotals;
+    garage->CoinCheck.Add([&](int total) { garageTotals.push_back(total); });
+
+    AdaptiveSceneController* scenes = AdaptiveSceneController::GetOrCreate();
+    ASSERT_TRUE(scenes->LoadAdaptiveScene("Repair", SendAddScene{}, false));
+    w().RunFrames(2);
+    Coins* repair = Coins::Instance();
+    ASSERT_NE(repair, garage);
+    EXPECT_TRUE(repair->Pay(120));
+    ASSERT_TRUE(garageTotals.empty());
+
+    ASSERT_TRUE(scenes->CloseAdaptiveScene(true));
+    w().RunFrames(1);
+    EXPECT_EQ(Coins::Instance(), garage);
+    EXPECT_EQ(garageTotals, std::vector<int>{180}) << "the garage wallet shows what the repair scene left";
+    garage->SaveData();
+    EXPECT_EQ(Stored("coins"), 180) << "a later save of the garage wallet does not undo the payment";
 }
 
 TEST_F(WalletTest, PayRefusesWhatTheMoneyDoesNotCoverAndKeepsTheBalance) {
@@ -202,6 +251,28 @@ TEST_F(LevelTest, ASurplusCrossingTwoThresholdsAnnouncesEachLevelOnSuccessiveChe
     Level::OnLevelUp().Clear();
 }
 
+TEST_F(LevelTest, ExperienceSaturatesAtTheIntLimitsAndANegativeAmountTakesExperienceAway) {
+    const int kMax = std::numeric_limits<int>::max();
+    const int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* record;
+        int add;
+        int exp;
+    } cases[] = {
+        {"6 2147483600 0", 1000, kMax},  // at the top level experience keeps growing, up to the limit
+        {"6 5 0", kMax, kMax},
+        {"2 50 0", -30, 20},
+        {"2 -10 0", kMin, kMin},
+    };
+    for (const auto& c : cases) {
+        Level* level = MakeLevel(c.record);
+        level->Addlevel(c.add);
+        EXPECT_EQ(level->Exp(), c.exp) << c.record << " + " << c.add;
+        w().Destroy(&level->GetGameObject());
+        w().RunFrames(1);
+    }
+}
+
 TEST_F(LevelTest, StoredRecordLoadsAndADamagedOneKeepsALevel) {
     w().Prefs().SetInt("Player_Level_Key", 4);
     const struct {
@@ -212,7 +283,8 @@ TEST_F(LevelTest, StoredRecordLoadsAndADamagedOneKeepsALevel) {
         {"x 35 1", 7, 35, 1},  // the typed copy made by the read above
         {"0 10 0", 7, 10, 0},
         {"-3 10 0", 7, 10, 0},
-        {"3 abc -2", 3, 0, 0},
+        {"3 abc -2", 3, 0, 0},  // a negative order count reads as none
+        {"3 -15 1", 3, -15, 1},
         {"5 10", 1, 0, 0},  // fewer than three fields: a fresh start
     };
     for (const auto& c : cases) {
