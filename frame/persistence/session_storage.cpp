@@ -33,11 +33,12 @@ std::string FormatUtc(const engine::DateTime& utc) { return utc.ToString("o"); }
 }  // namespace
 
 SessionStorage* SessionStorage::Instance() {
-    SessionState* s = Run();
-    if (!s) return nullptr;
-    if (SessionStorage* found = s->instance.Get()) return found;
-    s->instance = engine::World::Current()->FindObjectOfType<SessionStorage>();
-    return s->instance.Get();
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    SessionState& s = RunState<SessionState>(*world);
+    if (SessionStorage* found = s.instance.Get()) return found;
+    s.instance = world->FindObjectOfType<SessionStorage>();
+    return s.instance.Get();
 }
 
 engine::Event<>& SessionStorage::OnDataLoaded() {
