@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/ui_test_fixture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rich_text.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
 #include "frame/interface/interface_components.hpp"
 #include "frame/interface/input_field_helper.hpp"
 #include "frame/interface/keyboard_virtual.hpp"
