@@ -7,5 +7,6 @@ void RegisterGameComponents() {
     RegisterHudComponents();
     RegisterSettingsComponents();
     RegisterMonetizationComponents();
+    RegisterDrivingComponents();
 }
 }  // namespace game

@@ -9,4 +9,5 @@ void RegisterSceneFlowComponents();
 void RegisterHudComponents();
 void RegisterSettingsComponents();
 void RegisterMonetizationComponents();
+void RegisterDrivingComponents();
 }  // namespace game

@@ -1,0 +1,42 @@
+#include <string>
+
+#include "cars/owned/engine_start_guard.hpp"
+#include "driving/vehicle/torqa_axles.hpp"
+#include "driving/vehicle/torqa_camera.hpp"
+#include "driving/vehicle/torqa_car_controller.hpp"
+#include "driving/vehicle/torqa_damage.hpp"
+#include "driving/vehicle/torqa_engine.hpp"
+#include "driving/vehicle/torqa_fuel_tank.hpp"
+#include "driving/vehicle/torqa_inputs.hpp"
+#include "driving/vehicle/torqa_scene_manager.hpp"
+#include "driving/vehicle/torqa_stability.hpp"
+#include "engine/core/component_types.hpp"
+#include "engine/core/message_registry.hpp"
+#include "frame/game_components.hpp"
+
+namespace game {
+
+void RegisterDrivingComponents() {
+    using engine::ComponentTypes;
+    using engine::MessageRegistry;
+
+    ComponentTypes::Register<Torqa_CarController>("Torqa_CarController");
+    ComponentTypes::Register<Torqa_Engine>("Torqa_Engine");
+    ComponentTypes::Register<Torqa_FuelTank>("Torqa_FuelTank");
+    ComponentTypes::Register<Torqa_Axles>("Torqa_Axles");
+    ComponentTypes::Register<Torqa_WheelCollider>("Torqa_WheelCollider");
+    ComponentTypes::Register<Torqa_Inputs>("Torqa_Inputs");
+    ComponentTypes::Register<Torqa_Stability>("Torqa_Stability");
+    ComponentTypes::Register<Torqa_Damage>("Torqa_Damage");
+    ComponentTypes::Register<Torqa_Camera>("Torqa_Camera");
+    ComponentTypes::Register<Torqa_SceneManager>("Torqa_SceneManager");
+    // The engine lock is the owned car's; the start gate here is its only caller.
+    ComponentTypes::Register<EngineStartGuard>("EngineStartGuard");
+
+    MessageRegistry::Register<Torqa_CarController, bool>("SetCanControl", &Torqa_CarController::SetCanControl);
+    MessageRegistry::Register<Torqa_CarController, bool>("SetEngine", &Torqa_CarController::SetEngine);
+    MessageRegistry::Register<Torqa_Camera, bool>("ToggleCamera", &Torqa_Camera::ToggleCamera);
+    MessageRegistry::Register<Torqa_Camera, Torqa_CarController*>("SetTarget", &Torqa_Camera::SetTarget);
+}
+
+}  // namespace game
