@@ -1,6 +1,8 @@
 #include <string>
 
 #include "cars/owned/engine_start_guard.hpp"
+#include "driving/player/first_person_joystick.hpp"
+#include "driving/player/first_person_player.hpp"
 #include "driving/vehicle/torqa_axles.hpp"
 #include "driving/vehicle/torqa_camera.hpp"
 #include "driving/vehicle/torqa_car_controller.hpp"
@@ -30,6 +32,8 @@ void RegisterDrivingComponents() {
     ComponentTypes::Register<Torqa_Damage>("Torqa_Damage");
     ComponentTypes::Register<Torqa_Camera>("Torqa_Camera");
     ComponentTypes::Register<Torqa_SceneManager>("Torqa_SceneManager");
+    ComponentTypes::Register<FirstPersonPlayer>("FirstPersonPlayer");
+    ComponentTypes::Register<FirstPersonJoystick>("FirstPersonJoystick");
     // The engine lock is the owned car's; the start gate here is its only caller.
     ComponentTypes::Register<EngineStartGuard>("EngineStartGuard");
 
