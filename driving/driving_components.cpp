@@ -1,6 +1,11 @@
 #include <string>
 
 #include "cars/owned/engine_start_guard.hpp"
+#include "driving/overlay/minimap_item.hpp"
+#include "driving/overlay/minimap_renderer.hpp"
+#include "driving/overlay/minimap_routes.hpp"
+#include "driving/overlay/waypoint_world_marker.hpp"
+#include "driving/overlay/zentrovis.hpp"
 #include "driving/player/first_person_joystick.hpp"
 #include "driving/player/first_person_player.hpp"
 #include "driving/vehicle/torqa_axles.hpp"
@@ -34,6 +39,11 @@ void RegisterDrivingComponents() {
     ComponentTypes::Register<Torqa_SceneManager>("Torqa_SceneManager");
     ComponentTypes::Register<FirstPersonPlayer>("FirstPersonPlayer");
     ComponentTypes::Register<FirstPersonJoystick>("FirstPersonJoystick");
+    ComponentTypes::Register<MinimapItem>("MinimapItem");
+    ComponentTypes::Register<MinimapRenderer>("MinimapRenderer");
+    ComponentTypes::Register<MinimapRoutes>("MinimapRoutes");
+    ComponentTypes::Register<WaypointWorldMarker>("WaypointWorldMarker");
+    ComponentTypes::Register<Zentrovis>("Zentrovis");
     // The engine lock is the owned car's; the start gate here is its only caller.
     ComponentTypes::Register<EngineStartGuard>("EngineStartGuard");
 
