@@ -8,6 +8,7 @@
 #include "driving/overlay/zentrovis.hpp"
 #include "driving/player/first_person_joystick.hpp"
 #include "driving/player/first_person_player.hpp"
+#include "driving/player/walk_drive_switch.hpp"
 #include "driving/vehicle/torqa_axles.hpp"
 #include "driving/vehicle/torqa_camera.hpp"
 #include "driving/vehicle/torqa_car_controller.hpp"
@@ -39,6 +40,7 @@ void RegisterDrivingComponents() {
     ComponentTypes::Register<Torqa_SceneManager>("Torqa_SceneManager");
     ComponentTypes::Register<FirstPersonPlayer>("FirstPersonPlayer");
     ComponentTypes::Register<FirstPersonJoystick>("FirstPersonJoystick");
+    ComponentTypes::Register<WalkDriveSwitch>("WalkDriveSwitch");
     ComponentTypes::Register<MinimapItem>("MinimapItem");
     ComponentTypes::Register<MinimapRenderer>("MinimapRenderer");
     ComponentTypes::Register<MinimapRoutes>("MinimapRoutes");
