@@ -47,7 +47,14 @@ void Torqa_CarController::OnDisable() {
     _throttle = 0.0f;
 }
 
-Torqa_Engine* Torqa_CarController::Engine() const { return GetGameObject().GetComponentInChildren<Torqa_Engine>(true); }
+template <typename T>
+T* Torqa_CarController::Cached(engine::Handle<T>& cache) const {
+    if (T* kept = cache.Get()) return kept;
+    cache = GetGameObject().GetComponentInChildren<T>(true);
+    return cache.Get();
+}
+
+Torqa_Engine* Torqa_CarController::Engine() const { return Cached(_engine); }
 
 bool Torqa_CarController::EngineRunning() const {
     const Torqa_Engine* e = Engine();
@@ -98,8 +105,8 @@ void Torqa_CarController::DriveStep(float dt) {
 
     Torqa_Axles* axles = AxleManager();
     if (!axles) return;
-    const Torqa_Inputs* inputs = GetGameObject().GetComponentInChildren<Torqa_Inputs>(true);
-    const Torqa_Stability* aids = GetGameObject().GetComponentInChildren<Torqa_Stability>(true);
+    const Torqa_Inputs* inputs = Cached(_inputs);
+    const Torqa_Stability* aids = Cached(_aids);
     const Torqa_Engine* engine = Engine();
 
     float throttle = 0.0f;  // -1 (reverse) .. 1

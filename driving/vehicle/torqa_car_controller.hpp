@@ -18,6 +18,8 @@ class Rigidbody;
 namespace game {
 
 class Torqa_Engine;
+class Torqa_Inputs;
+class Torqa_Stability;
 
 class Torqa_CarController final : public Torqa_MainComponent, public engine::IVehicleDriver {
 public:
@@ -71,7 +73,14 @@ public:
     }
 
 private:
+    template <typename T>
+    T* Cached(engine::Handle<T>& cache) const;
+
     float _throttle = 0.0f;
+    // Found among the car's children on first use and kept while they live.
+    mutable engine::Handle<Torqa_Engine> _engine;
+    mutable engine::Handle<Torqa_Inputs> _inputs;
+    mutable engine::Handle<Torqa_Stability> _aids;
 };
 
 }  // namespace game

@@ -94,11 +94,16 @@ void WheelCollider::Solve(PhysicsWorld& server, BodyId body, float massShare, fl
     const float reach = suspensionDistance + radius;
 
     // The nearest ground below that is not this car itself.
-    std::optional<PhysicsHit> ground;
-    for (const PhysicsHit& h : server.RaycastAll(origin, -up, reach, groundMask, TriggerInteraction::Ignore)) {
-        if (h.body == body) continue;
-        ground = h;
-        break;
+    // The nearest hit is almost always the ground; only when it is the car itself (a wheel
+    // mounted inside its body) are the hits behind it looked at.
+    std::optional<PhysicsHit> ground = server.Raycast(origin, -up, reach, groundMask, TriggerInteraction::Ignore);
+    if (ground && ground->body == body) {
+        ground.reset();
+        for (const PhysicsHit& h : server.RaycastAll(origin, -up, reach, groundMask, TriggerInteraction::Ignore)) {
+            if (h.body == body) continue;
+            ground = h;
+            break;
+        }
     }
     if (!ground) {
         ClearContact();
