@@ -16,6 +16,7 @@
 #include "driving/vehicle/torqa_engine.hpp"
 #include "driving/vehicle/torqa_fuel_tank.hpp"
 #include "driving/vehicle/torqa_inputs.hpp"
+#include "driving/vehicle/torqa_mobile_button.hpp"
 #include "driving/vehicle/torqa_scene_manager.hpp"
 #include "driving/vehicle/torqa_stability.hpp"
 #include "engine/core/component_types.hpp"
@@ -34,6 +35,7 @@ void RegisterDrivingComponents() {
     ComponentTypes::Register<Torqa_Axles>("Torqa_Axles");
     ComponentTypes::Register<Torqa_WheelCollider>("Torqa_WheelCollider");
     ComponentTypes::Register<Torqa_Inputs>("Torqa_Inputs");
+    ComponentTypes::Register<Torqa_MobileButton>("Torqa_MobileButton");
     ComponentTypes::Register<Torqa_Stability>("Torqa_Stability");
     ComponentTypes::Register<Torqa_Damage>("Torqa_Damage");
     ComponentTypes::Register<Torqa_Camera>("Torqa_Camera");

@@ -19,6 +19,13 @@ void WalkDriveSwitch::Describe(engine::TypeBuilder<WalkDriveSwitch>& t) {
     t.Field("carCamera", &WalkDriveSwitch::carCamera);
     t.Field("minimap", &WalkDriveSwitch::minimap);
     t.Field("overlay", &WalkDriveSwitch::overlay);
+    t.Field("footControls", &WalkDriveSwitch::footControls);
+    t.Field("carControls", &WalkDriveSwitch::carControls);
+}
+
+void WalkDriveSwitch::ShowControls() {
+    if (engine::GameObject* foot = footControls.Get()) foot->SetActive(!_driving);
+    if (engine::GameObject* inCar = carControls.Get()) inCar->SetActive(_driving);
 }
 
 void WalkDriveSwitch::Start() {
@@ -29,6 +36,7 @@ void WalkDriveSwitch::Start() {
         cam->ToggleCamera(false);
     }
     if (Zentrovis* o = overlay.Get()) o->SetMainCamera(playerCamera.Get());
+    ShowControls();
 }
 
 void WalkDriveSwitch::Update() {
@@ -53,6 +61,7 @@ void WalkDriveSwitch::GetIn() {
     }
     if (MinimapRenderer* map = minimap.Get()) map->target = &c->GetTransform();
     if (Zentrovis* o = overlay.Get(); o && carCamera) o->SetMainCamera(carCamera->GetCamera());
+    ShowControls();
 }
 
 void WalkDriveSwitch::GetOut() {
@@ -70,6 +79,7 @@ void WalkDriveSwitch::GetOut() {
     p->GetGameObject().SetActive(true);
     if (MinimapRenderer* map = minimap.Get()) map->target = &p->GetTransform();
     if (Zentrovis* o = overlay.Get()) o->SetMainCamera(playerCamera.Get());
+    ShowControls();
 }
 
 }  // namespace game

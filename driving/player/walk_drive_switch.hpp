@@ -31,6 +31,9 @@ public:
     engine::Handle<Torqa_Camera> carCamera;
     engine::Handle<MinimapRenderer> minimap;
     engine::Handle<Zentrovis> overlay;
+    /// On-screen controls shown on foot and in the car (may be none).
+    engine::Handle<engine::GameObject> footControls;
+    engine::Handle<engine::GameObject> carControls;
 
     bool Driving() const { return _driving; }
     void GetIn();
@@ -42,6 +45,7 @@ public:
     static void Describe(engine::TypeBuilder<WalkDriveSwitch>& t);
 
 private:
+    void ShowControls();
     bool _driving = false;
 };
 

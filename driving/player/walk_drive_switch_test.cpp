@@ -7,6 +7,8 @@
 #include "driving/overlay/zentrovis.hpp"
 #include "driving/player/first_person_player.hpp"
 #include "driving/vehicle/torqa_car_controller.hpp"
+#include "driving/vehicle/torqa_mobile_button.hpp"
+#include "engine/ui/pointer_event_data.hpp"
 #include "engine/base/log.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/register/engine_components.hpp"
@@ -57,11 +59,25 @@ TEST(DriveTestScene, ThePlayerWalksAndTabSwitchesToDrivingTheCar) {
     keys.Release(engine::Key::W);
     EXPECT_GT(car->speed, 20.0f);
 
+    // The on-screen brake pedal, shown in the car, stops it as the key does.
+    Torqa_MobileButton* brake = nullptr;
+    for (auto* b : world.FindObjectsOfType<Torqa_MobileButton>())
+        if (b->button == "Brake") brake = b;
+    ASSERT_NE(brake, nullptr);
+    EXPECT_TRUE(brake->GetGameObject().ActiveInHierarchy());
+    engine::PointerEventData press;
+    const float before = car->speed;
+    brake->OnPointerDown(press);
+    world.Advance(0.6, 0.02);
+    EXPECT_LT(car->speed, before - 10.0f);
+    brake->OnPointerUp(press);
+
     keys.Tap(engine::Key::Tab);
     world.Advance(0.1, 0.02);
     EXPECT_FALSE(swap->Driving());
     EXPECT_TRUE(player->GetGameObject().ActiveSelf());
     EXPECT_FALSE(car->EngineRunning());
+    EXPECT_FALSE(brake->GetGameObject().ActiveInHierarchy()) << "the car's controls hide on foot";
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ constexpr float kReverseBelow = 1.0f;
 // ABS keeps a braked wheel this far under its grip; only above this ground speed (m/s).
 constexpr float kAbsGripShare = 0.95f;
 constexpr float kAbsSpeed = 0.5f;
+// TCS gives a driven wheel at most this share of its grip (its load changes from step to step).
+constexpr float kTcsGripShare = 0.9f;
 // ESP lets the car turn this much faster (rad/s) than the steering asks before it acts.
 constexpr float kEspSlack = 0.05f;
 
@@ -157,7 +159,7 @@ void Torqa_CarController::DriveStep(float dt) {
             const float grip = wheel->GripLimit() * wheel->radius;
             engine::WheelHit hit;
             const bool grounded = wheel->GetGroundHit(hit);
-            if (aids && aids->TCS) motor = grounded ? std::clamp(motor, -grip, grip) : 0.0f;
+            if (aids && aids->TCS) motor = grounded ? std::clamp(motor, -kTcsGripShare * grip, kTcsGripShare * grip) : 0.0f;
             if (aids && aids->ABS && grounded && std::abs(hit.forwardSpeed) > kAbsSpeed)
                 braking = std::min(braking, kAbsGripShare * grip);
             wheel->motorTorque = motor;

@@ -372,6 +372,52 @@ TEST_F(TorqaCarTest, TheSceneManagerMakesTheCarThePlayersAndTheCameraFollowsIt) 
     EXPECT_EQ(car->GetGameObject().Tag(), "Torqa_Vehicle");
 }
 
+TEST_F(TorqaCarTest, AbsKeepsTheCarSteeringUnderFullBrakeAndTcsStopsWheelspin) {
+    // Full brake at about 60 km/h while steering left: with ABS the wheels keep rolling and
+    // the car turns; without it they lock and it slides on nearly straight.
+    auto brakeTurn = [](bool abs) {
+        engine::testing::HeadlessWorld local{{.inMemoryPrefs = true}};
+        engine::World& w = local.GetWorld();
+        engine::ScriptedInput input(w.Input());
+        MakeGround(w);
+        Torqa_CarController* car = MakeCar(w, {0, 0.6f, 0});
+        car->GetGameObject().GetComponent<Torqa_Stability>()->ABS = abs;
+        w.Advance(1.0, 0.02);
+        car->StartEngine();
+        input.Press(Key::W);
+        while (car->speed < 60.0f) w.Advance(0.02, 0.02);
+        input.Release(Key::W);
+        const glm::vec3 start = car->GetTransform().Position();
+        input.Press(Key::S);
+        input.Press(Key::A);
+        w.Advance(1.0, 0.02);
+        return car->GetTransform().Position().x - start.x;
+    };
+    EXPECT_LT(brakeTurn(true), brakeTurn(false) - 0.5f) << "further left with ABS";
+
+    // A drive far beyond the tyres' grip: TCS cuts it to the grip, without TCS the wheels spin.
+    auto spins = [](bool tcs) {
+        engine::testing::HeadlessWorld local{{.inMemoryPrefs = true}};
+        engine::World& w = local.GetWorld();
+        engine::ScriptedInput input(w.Input());
+        MakeGround(w);
+        Torqa_CarController* car = MakeCar(w, {0, 0.6f, 0});
+        car->GetGameObject().GetComponent<Torqa_Stability>()->TCS = tcs;
+        car->Engine()->maxEngineTorque = 5000.0f;
+        w.Advance(1.0, 0.02);
+        car->StartEngine();
+        input.Press(Key::W);
+        int sliding = 0;
+        for (int i = 0; i < 25; ++i) {
+            w.Advance(0.02, 0.02);
+            for (engine::WheelCollider* wheel : car->AxleManager()->AllWheels()) sliding += wheel->IsSliding();
+        }
+        return sliding;
+    };
+    EXPECT_EQ(spins(true), 0);
+    EXPECT_GT(spins(false), 20);
+}
+
 TEST_F(TorqaCarTest, TwoIdenticalDrivesEndBitIdentical) {
     auto run = [] {
         engine::testing::HeadlessWorld local{{.inMemoryPrefs = true}};
