@@ -41,7 +41,7 @@ void Torqa_CarController::Awake() {
 void Torqa_CarController::OnEnable() { engine::VehicleSystem::Of(GetWorld()).AddDriver(*this); }
 
 void Torqa_CarController::OnDisable() {
-    engine::VehicleSystem::Of(GetWorld()).RemoveDriver(*this);
+    if (auto* system = GetWorld().GetSystem<engine::VehicleSystem>()) system->RemoveDriver(*this);
     // A switched-off controller drives nothing; brakes stay as they were (a lock may hold them).
     if (Torqa_Axles* axles = AxleManager()) {
         for (engine::WheelCollider* w : axles->AllWheels()) w->motorTorque = 0.0f;

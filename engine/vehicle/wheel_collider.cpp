@@ -58,7 +58,8 @@ void WheelCollider::OnEnable() {
 }
 
 void WheelCollider::OnDisable() {
-    VehicleSystem::Of(GetWorld()).Remove(*this);
+    // Find only: a world shutting down must not be given a new system.
+    if (VehicleSystem* system = GetWorld().GetSystem<VehicleSystem>()) system->Remove(*this);
     ClearContact();
 }
 
