@@ -82,8 +82,8 @@ void WheelCollider::ClearContact() {
 void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const {
     const Transform& t = GetTransform();
     const glm::vec3 up = t.Up();
-    const float drop = suspensionDistance + radius - _compression - radius;
-    position = t.TransformPoint(center) - up * std::max(drop, 0.0f);
+    // The centre hangs the unused travel below the mount point.
+    position = t.TransformPoint(center) - up * std::max(suspensionDistance - _compression, 0.0f);
     rotation = t.Rotation() * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) *
                glm::angleAxis(_spin, glm::vec3(1, 0, 0));
 }
