@@ -346,6 +346,18 @@ TEST_F(WindowTest, LabelsShowTheirGlyphsWhereTheyAre) {
     EXPECT_GT(Count(img, Dark, 10, 180, 310, 230), inside) << "glyphs, not a filled box";
 }
 
+/// Runs the garage executable with `arguments` (its data in dir/data, its output in
+/// dir/log.txt); whether it exited cleanly, and its log.
+std::pair<bool, std::string> RunGarage(const engine::testing::TestTempDir& dir, const std::string& arguments) {
+    const std::string command = std::string("GARAGE_DATA_DIR=") + (dir / "data").string() +
+                                " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 " GARAGE_EXECUTABLE " " + arguments +
+                                " >" + (dir / "log.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream logFile(dir / "log.txt");
+    std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, std::move(log)};
+}
+
 // The game itself, as a player starts it: a content folder with a scene of a few
 // primitives and a label, drawn by the garage executable into a screenshot.
 TEST_F(WindowTest, TheGameWritesAScreenshotOfItsScene) {
@@ -380,14 +392,9 @@ TEST_F(WindowTest, TheGameWritesAScreenshotOfItsScene) {
         {"type": "Text", "fields": {"text": "Ремонт", "fontSize": 28, "color": {"x": 1, "y": 1, "z": 0, "w": 1}}}]}
     ]})");
     const auto png = dir / "shot.png";
-    const std::string command = std::string("GARAGE_DATA_DIR=") + (dir / "data").string() +
-                                " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 " GARAGE_EXECUTABLE
-                                " --content " + content.string() + " --screenshot " + png.string() +
-                                " --frames 3 --size 640x360 >" + (dir / "log.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream logFile(dir / "log.txt");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    const auto [ok, log] = RunGarage(dir, "--content " + content.string() + " --screenshot " + png.string() +
+                                              " --frames 3 --size 640x360");
+    ASSERT_TRUE(ok) << log;
     auto img = ReadPng(png);
     ASSERT_TRUE(img) << log;
     ASSERT_EQ(img->width, 640);
@@ -412,14 +419,9 @@ TEST_F(WindowTest, TheGameWritesAScreenshotOfItsScene) {
 TEST_F(WindowTest, TheDrivingSceneShowsTheCarAndTheMinimap) {
     engine::testing::TestTempDir dir;
     const auto png = dir / "drive.png";
-    const std::string command = std::string("GARAGE_DATA_DIR=") + (dir / "data").string() +
-                                " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 " GARAGE_EXECUTABLE
-                                " --content " GARAGE_SOURCE_DIR "/content --scene DriveTest --screenshot " +
-                                png.string() + " --frames 20 --size 640x360 >" + (dir / "log.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream logFile(dir / "log.txt");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    const auto [ok, log] = RunGarage(dir, "--content " GARAGE_SOURCE_DIR "/content --scene DriveTest --screenshot " +
+                                              png.string() + " --frames 20 --size 640x360");
+    ASSERT_TRUE(ok) << log;
     auto img = ReadPng(png);
     ASSERT_TRUE(img) << log;
     ASSERT_EQ(img->width, 640);

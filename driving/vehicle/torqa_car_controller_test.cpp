@@ -29,6 +29,20 @@ using engine::Key;
 using testing::MakeCar;
 using testing::MakeGround;
 
+/// A world of its own with the ground and one car settled on its wheels, for runs that
+/// are compared with each other.
+struct Track {
+    Track() {
+        MakeGround(w);
+        car = MakeCar(w, {0, 0.6f, 0});
+        w.Advance(1.0, 0.02);
+    }
+    engine::testing::HeadlessWorld hw{{.inMemoryPrefs = true}};
+    engine::World& w = hw.GetWorld();
+    engine::ScriptedInput input{w.Input()};
+    Torqa_CarController* car = nullptr;
+};
+
 class TorqaCarTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -68,12 +82,10 @@ TEST_F(TorqaCarTest, ThrottleTakesTheCarToAPlausibleSpeedAndTheBrakeStopsIt) {
 
 TEST_F(TorqaCarTest, SteeringKeysTurnTheCarLeftAndRight) {
     for (Key steer : {Key::A, Key::D}) {
-        engine::testing::HeadlessWorld local{{.inMemoryPrefs = true}};
-        engine::World& w = local.GetWorld();
-        engine::ScriptedInput input(w.Input());
-        MakeGround(w);
-        Torqa_CarController* car = MakeCar(w, {0, 0.6f, 0});
-        w.Advance(1.0, 0.02);
+        Track t;
+        engine::World& w = t.w;
+        engine::ScriptedInput& input = t.input;
+        Torqa_CarController* car = t.car;
         car->StartEngine();
         input.Press(Key::W);
         input.Press(steer);
@@ -93,12 +105,10 @@ TEST_F(TorqaCarTest, TheCarDoesNotDriveWithoutControlOrWithTheEngineOff) {
         bool engineOn;
     };
     for (Case c : {Case{false, true}, Case{true, false}}) {
-        engine::testing::HeadlessWorld local{{.inMemoryPrefs = true}};
-        engine::World& w = local.GetWorld();
-        engine::ScriptedInput input(w.Input());
-        MakeGround(w);
-        Torqa_CarController* car = MakeCar(w, {0, 0.6f, 0});
-        w.Advance(1.0, 0.02);
+        Track t;
+        engine::World& w = t.w;
+        engine::ScriptedInput& input = t.input;
+        Torqa_CarController* car = t.car;
         car->canControl = c.canControl;
         if (c.engineOn) car->StartEngine();
         input.Press(Key::W);
@@ -376,13 +386,11 @@ TEST_F(TorqaCarTest, AbsKeepsTheCarSteeringUnderFullBrakeAndTcsStopsWheelspin) {
     // Full brake at about 60 km/h while steering left: with ABS the wheels keep rolling and
     // the car turns; without it they lock and it slides on nearly straight.
     auto brakeTurn = [](bool abs) {
-        engine::testing::HeadlessWorld local{{.inMemoryPrefs = true}};
-        engine::World& w = local.GetWorld();
-        engine::ScriptedInput input(w.Input());
-        MakeGround(w);
-        Torqa_CarController* car = MakeCar(w, {0, 0.6f, 0});
+        Track t;
+        engine::World& w = t.w;
+        engine::ScriptedInput& input = t.input;
+        Torqa_CarController* car = t.car;
         car->GetGameObject().GetComponent<Torqa_Stability>()->ABS = abs;
-        w.Advance(1.0, 0.02);
         car->StartEngine();
         input.Press(Key::W);
         while (car->speed < 60.0f) w.Advance(0.02, 0.02);
@@ -397,14 +405,12 @@ TEST_F(TorqaCarTest, AbsKeepsTheCarSteeringUnderFullBrakeAndTcsStopsWheelspin) {
 
     // A drive far beyond the tyres' grip: TCS cuts it to the grip, without TCS the wheels spin.
     auto spins = [](bool tcs) {
-        engine::testing::HeadlessWorld local{{.inMemoryPrefs = true}};
-        engine::World& w = local.GetWorld();
-        engine::ScriptedInput input(w.Input());
-        MakeGround(w);
-        Torqa_CarController* car = MakeCar(w, {0, 0.6f, 0});
+        Track t;
+        engine::World& w = t.w;
+        engine::ScriptedInput& input = t.input;
+        Torqa_CarController* car = t.car;
         car->GetGameObject().GetComponent<Torqa_Stability>()->TCS = tcs;
         car->Engine()->maxEngineTorque = 5000.0f;
-        w.Advance(1.0, 0.02);
         car->StartEngine();
         input.Press(Key::W);
         int sliding = 0;
