@@ -71,6 +71,8 @@ TEST(AppOptionsTest, ParsesEveryOptionAndRefusesBadOnes) {
         {{"--seconds", "abc"}, "--seconds takes"},
         {{"--size", "640"}, "--size takes WIDTHxHEIGHT"},
         {{"--size", "100x100"}, "--size takes WIDTHxHEIGHT"},
+        {{"--scene", "DriveTest", "--frames", "3"}, nullptr},
+        {{"--scene"}, "--scene needs a value"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
         {{"--window-mode"}, "unknown option --window-mode"},

@@ -29,5 +29,6 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
     RegisterCarsComponents();
+    RegisterDrivingComponents();
 }
 }  // namespace game

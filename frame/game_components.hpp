@@ -11,4 +11,5 @@ void RegisterOrdersComponents();
 void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
 void RegisterCarsComponents();
+void RegisterDrivingComponents();
 }  // namespace game
