@@ -20,6 +20,12 @@
 #include "frame/scene_flow/select_map_trigger.hpp"
 #include "frame/persistence/session_storage.hpp"
 #include "frame/persistence/start_save_loader.hpp"
+#include "frame/persistence/deleted_object_manager.hpp"
+#include "frame/persistence/dynamic_instance.hpp"
+#include "frame/persistence/save_scene.hpp"
+#include "frame/persistence/saveable_item.hpp"
+#include "frame/persistence/unified_save_load_manager.hpp"
+#include "frame/persistence/unique_id.hpp"
 #include "frame/interface/vector_event_input_processor.hpp"
 #include "frame/interface/weapon_ui_button.hpp"
 
@@ -48,6 +54,13 @@ void RegisterFrameComponents() {
     ComponentTypes::Register<SelectMapTrigger>("SelectMapTrigger");
     ComponentTypes::Register<SessionStorage>("SessionStorage");
     ComponentTypes::Register<StartSaveLoader>("StartSaveLoader");
+    // The world save.
+    ComponentTypes::Register<UnifiedSaveLoadManager>("UnifiedSaveLoadManager");
+    ComponentTypes::Register<UniqueID>("UniqueID");
+    ComponentTypes::Register<DynamicInstance>("DynamicInstance");
+    ComponentTypes::Register<SaveableItem>("SaveableItem");
+    ComponentTypes::Register<SaveScene>("SaveScene");
+    ComponentTypes::Register<DeletedObjectManager>("DeletedObjectManager");
     ComponentTypes::Register<VectorEventInputProcessor>("VectorEventInputProcessor");
     ComponentTypes::Register<WeaponUIButton>("WeaponUIButton");
 }
