@@ -62,7 +62,7 @@ std::string ParentIdOf(const engine::GameObject& go) {
 template <typename T>
 std::optional<std::vector<T>> ReadList(engine::SaveFile* file, std::string_view key) {
     if (!file) return std::nullopt;
-    std::optional<nlohmann::json> stored = file->Load(key);
+    const engine::Json* stored = file->Peek(key);
     if (!stored) return std::nullopt;
     if (!stored->is_array()) {
         engine::LogWarning("[UnifiedSaveLoadManager] \"{}\" in {} is not a list; it is ignored", key,
@@ -71,20 +71,19 @@ std::optional<std::vector<T>> ReadList(engine::SaveFile* file, std::string_view 
     }
     std::vector<T> out;
     out.reserve(stored->size());
-    for (const nlohmann::json& item : *stored) {
+    for (const engine::Json& item : *stored) {
         T record;
         // A damaged record keeps its defaults for what it lacks (logged by the reader).
-        if (engine::JsonUtility::FromValueOverwrite(engine::Json(item), record, key)) out.push_back(std::move(record));
+        if (engine::JsonUtility::FromValueOverwrite(item, record, key)) out.push_back(std::move(record));
     }
     return out;
 }
 
 template <typename T>
-void WriteList(engine::SaveFile* file, std::string_view key, const std::vector<T>& records) {
-    if (!file) return;
-    nlohmann::json list = nlohmann::json::array();
-    for (const T& record : records) list.push_back(nlohmann::json(engine::JsonUtility::ToValue(record)));
-    file->Save(key, list);
+engine::Json ToList(const std::vector<T>& records) {
+    engine::Json list = engine::Json::array();
+    for (const T& record : records) list.push_back(engine::JsonUtility::ToValue(record));
+    return list;
 }
 
 void PlaceLocal(engine::GameObject& go, const glm::vec3& position, const glm::quat& rotation,
@@ -178,7 +177,17 @@ void UnifiedSaveLoadManager::OnApplicationQuit() {
     if (_startUpDone && !isLoading) SaveAll();
 }
 
+void UnifiedSaveLoadManager::Write(std::string_view key, engine::Json value) {
+    if (_batch) {
+        (*_batch)[std::string(key)] = std::move(value);
+        return;
+    }
+    if (engine::SaveFile* file = File()) file->Save(key, value);
+}
+
 void UnifiedSaveLoadManager::SaveAll() {
+    // The three records go out in one write of the file.
+    _batch = engine::Json::object();
     SaveStatic();
     SaveDynamic();
     engine::World& world = GetWorld();
@@ -190,16 +199,26 @@ void UnifiedSaveLoadManager::SaveAll() {
             if (auto* uid = car->GetComponent<UniqueID>()) carId = uid->id;
         }
     }
-    if (engine::SaveFile* file = File()) file->Save(PlayerVehicleKey, carId);
+    (*_batch)[std::string(PlayerVehicleKey)] = carId;
+    engine::Json records = std::move(*_batch);
+    _batch.reset();
+    if (engine::SaveFile* file = File()) file->SaveMany(std::move(records));
     engine::LogInfo("[SaveAll] Финиш.");
 }
 
 void UnifiedSaveLoadManager::SaveStatic() {
     engine::World& world = GetWorld();
     const VehicleSeatHooks& hooks = VehicleSeatHooks::Of(world);
+    // Only the ids of the stored list are needed: read them in place.
     std::vector<std::string> oldIds;
-    if (auto stored = ReadStatic())
-        for (const ItemData_Save& r : *stored) oldIds.push_back(r.id);
+    const engine::SaveFile* file = File();
+    if (const engine::Json* stored = file ? file->Peek(StaticKey) : nullptr; stored && stored->is_array()) {
+        for (const engine::Json& item : *stored) {
+            if (!item.is_object()) continue;
+            auto id = item.find("id");
+            if (id != item.end() && id->is_string()) oldIds.push_back(id->get<std::string>());
+        }
+    }
 
     std::vector<ItemData_Save> records;
     std::unordered_set<std::string> kept;
@@ -234,7 +253,7 @@ void UnifiedSaveLoadManager::SaveStatic() {
         if (!kept.contains(id)) vanished.push_back(id);
     if (!vanished.empty()) DeletedObjectManager::AddAll(world, SceneKey(), vanished);
 
-    WriteList(File(), StaticKey, records);
+    Write(StaticKey, ToList(records));
 }
 
 void UnifiedSaveLoadManager::SaveDynamic() {
@@ -271,7 +290,7 @@ void UnifiedSaveLoadManager::SaveDynamic() {
         records.push_back(std::move(r));
     });
     // An empty list is written too: otherwise the last car sold would come back.
-    WriteList(File(), DynamicKey, records);
+    Write(DynamicKey, ToList(records));
     engine::LogInfo("[SaveDynamic] Сохранено {} объектов с уникальными ID", records.size());
 }
 

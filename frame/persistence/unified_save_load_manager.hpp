@@ -16,6 +16,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/handle_codec.hpp"
 #include "engine/input/key.hpp"
+#include "engine/reflect/json.hpp"
 #include "engine/reflect/type_description.hpp"
 #include "engine/save/save_file.hpp"
 #include "frame/persistence/world_save_records.hpp"
@@ -79,8 +80,11 @@ private:
     std::optional<std::vector<ItemData_Save>> ReadStatic();
     std::optional<std::vector<DynamicData_Save>> ReadDynamic();
     void SeatLater(engine::GameObject& car);
+    /// Stores one record, or keeps it for SaveAll's single write.
+    void Write(std::string_view key, engine::Json value);
 
     std::unique_ptr<engine::SaveFile> _file;
+    std::optional<engine::Json> _batch;
     bool _startUpDone = false;
     /// LoadAll seated the player through "PlayerVehicleID": the delayed seating then stays away.
     bool _seatedByLoad = false;
