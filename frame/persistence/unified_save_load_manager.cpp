@@ -141,6 +141,14 @@ std::optional<std::vector<DynamicData_Save>> UnifiedSaveLoadManager::ReadDynamic
     return ReadList<DynamicData_Save>(File(), DynamicKey);
 }
 
+std::optional<std::vector<DynamicData_Save>> UnifiedSaveLoadManager::ReadDynamicList(std::string_view key) {
+    return ReadList<DynamicData_Save>(File(), key);
+}
+
+void UnifiedSaveLoadManager::WriteDynamicList(std::string_view key, const std::vector<DynamicData_Save>& records) {
+    if (engine::SaveFile* file = File()) file->Save(key, ToList(records));
+}
+
 void UnifiedSaveLoadManager::Start() { StartCoroutine(StartUp()); }
 
 engine::Routine UnifiedSaveLoadManager::StartUp() {
@@ -256,7 +264,7 @@ void UnifiedSaveLoadManager::SaveStatic() {
     Write(StaticKey, ToList(records));
 }
 
-void UnifiedSaveLoadManager::SaveDynamic() {
+std::vector<DynamicData_Save> UnifiedSaveLoadManager::CollectDynamic() const {
     const VehicleSeatHooks& hooks = VehicleSeatHooks::Of(GetWorld());
     std::vector<DynamicData_Save> records;
     // Hidden objects count too: a car hidden during a repair must not be lost.
@@ -289,6 +297,11 @@ void UnifiedSaveLoadManager::SaveDynamic() {
         }
         records.push_back(std::move(r));
     });
+    return records;
+}
+
+void UnifiedSaveLoadManager::SaveDynamic() {
+    const std::vector<DynamicData_Save> records = CollectDynamic();
     // An empty list is written too: otherwise the last car sold would come back.
     Write(DynamicKey, ToList(records));
     engine::LogInfo("[SaveDynamic] Сохранено {} объектов с уникальными ID", records.size());
@@ -363,35 +376,50 @@ int UnifiedSaveLoadManager::LoadStatic() {
     return applied;
 }
 
-int UnifiedSaveLoadManager::LoadDynamic() {
+std::unordered_set<const engine::GameObject*> UnifiedSaveLoadManager::RemoveDynamic() {
     engine::World& world = GetWorld();
-    const engine::Scene scene = GetGameObject().GetScene();
     // Hidden copies go too, or a hidden car would be there twice after the load.
     std::unordered_set<const engine::GameObject*> removed;
-    ForEachInScene(scene, [&](engine::GameObject& go) {
-        if (!go.GetComponent<DynamicInstance>()) return;
-        for (const engine::GameObject* p = &go; p; p = p->GetTransform().Parent() ? &p->GetTransform().Parent()->GetGameObject() : nullptr)
-            if (removed.contains(p)) return;  // its ancestor is going already
+    ForEachInScene(GetGameObject().GetScene(), [&](engine::GameObject& go) {
+        if (!go.GetComponent<DynamicInstance>() || IsBelow(go, removed)) return;
         removed.insert(&go);
         world.Destroy(&go);
     });
+    return removed;
+}
 
+bool UnifiedSaveLoadManager::IsBelow(const engine::GameObject& go,
+                                     const std::unordered_set<const engine::GameObject*>& removed) {
+    for (const engine::Transform* t = &go.GetTransform(); t; t = t->Parent())
+        if (removed.contains(&t->GetGameObject())) return true;
+    return false;
+}
+
+int UnifiedSaveLoadManager::LoadDynamic() {
+    const std::unordered_set<const engine::GameObject*> removed = RemoveDynamic();
     std::optional<std::vector<DynamicData_Save>> stored = ReadDynamic();
     if (!stored) {
         engine::LogWarning("[LoadDynamic] Нет сохранений");
         return 0;
     }
+    const int loaded = RestoreDynamic(*stored, removed);
+    engine::LogInfo("[LoadDynamic] Загружено {}/{} объектов", loaded, stored->size());
+    return loaded;
+}
 
+int UnifiedSaveLoadManager::RestoreDynamic(const std::vector<DynamicData_Save>& records,
+                                           const std::unordered_set<const engine::GameObject*>& removed) {
+    engine::World& world = GetWorld();
+    const engine::Scene scene = GetGameObject().GetScene();
     // Objects being removed stay in the scene until the frame ends; they count as gone.
     std::unordered_map<std::string, engine::GameObject*> present;
     ForEachInScene(scene, [&](engine::GameObject& go) {
-        for (const engine::GameObject* p = &go; p; p = p->GetTransform().Parent() ? &p->GetTransform().Parent()->GetGameObject() : nullptr)
-            if (removed.contains(p)) return;
+        if (IsBelow(go, removed)) return;
         if (auto* uid = go.GetComponent<UniqueID>(); uid && !uid->id.empty()) present.try_emplace(uid->id, &go);
     });
 
     int loaded = 0;
-    for (const DynamicData_Save& r : *stored) {
+    for (const DynamicData_Save& r : records) {
         if (!r.uniqueID.empty() && present.contains(r.uniqueID)) continue;
         if (r.prefabIndex < 0 || r.prefabIndex >= static_cast<int>(prefabList.size())) continue;
         engine::GameObject* prefab = prefabList[static_cast<size_t>(r.prefabIndex)].Get();
@@ -400,7 +428,7 @@ int UnifiedSaveLoadManager::LoadDynamic() {
         engine::GameObject* go = world.Instantiate(*prefab, parent ? &parent->GetTransform() : nullptr, false);
         if (!go) continue;
         if (!parent && go->GetScene() != scene) {
-            // A root copy lands in the active scene; it belongs to this one.
+            // A root copy lands in its template's scene: prefabList's templates belong in this one.
             engine::LogWarning("[LoadDynamic] '{}' was made outside its scene", go->Name());
         }
         PlaceLocal(*go, r.localPosition, r.localRotation, r.localScale);
@@ -422,7 +450,6 @@ int UnifiedSaveLoadManager::LoadDynamic() {
         if (r.isPlayerInside && owned) SeatLater(*go);
         ++loaded;
     }
-    engine::LogInfo("[LoadDynamic] Загружено {}/{} объектов", loaded, stored->size());
     return loaded;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -53,6 +54,19 @@ public:
     /// Returns the number of objects made.
     int LoadDynamic();
 
+    /// Records of the scene's dynamic objects, hidden ones included.
+    std::vector<DynamicData_Save> CollectDynamic() const;
+    /// Destroys the scene's dynamic objects (at the end of the frame); returns them.
+    std::unordered_set<const engine::GameObject*> RemoveDynamic();
+    /// Makes the objects of the records that are not in the scene (objects in
+    /// `removed` count as gone); returns how many were made.
+    int RestoreDynamic(const std::vector<DynamicData_Save>& records,
+                       const std::unordered_set<const engine::GameObject*>& removed);
+
+    /// Dynamic records under any key of the scene's file (the testing aid's own key).
+    std::optional<std::vector<DynamicData_Save>> ReadDynamicList(std::string_view key);
+    void WriteDynamicList(std::string_view key, const std::vector<DynamicData_Save>& records);
+
     /// Seats the player in a restored car one frame and 1 s of game time later,
     /// unless he has been seated meanwhile or sits in a car.
     engine::Routine WaitLoadPlayer(engine::Handle<engine::GameObject> player,
@@ -77,6 +91,7 @@ public:
 
 private:
     engine::Routine StartUp();
+    static bool IsBelow(const engine::GameObject& go, const std::unordered_set<const engine::GameObject*>& removed);
     std::optional<std::vector<ItemData_Save>> ReadStatic();
     std::optional<std::vector<DynamicData_Save>> ReadDynamic();
     void SeatLater(engine::GameObject& car);

@@ -12,6 +12,7 @@
 #include "engine/testing/headless_world.hpp"
 #include "frame/persistence/deleted_object_manager.hpp"
 #include "frame/persistence/dynamic_instance.hpp"
+#include "frame/persistence/dynamic_scene_saver.hpp"
 #include "frame/persistence/saveable_item.hpp"
 #include "frame/persistence/unique_id.hpp"
 #include "frame/persistence/vehicle_seat_hooks.hpp"
@@ -324,6 +325,42 @@ TEST_F(WorldSave, TheDebugKeysDoNothingWithoutTheDeveloperSetting) {
     w.Input().OnKeyDown(engine::Key::K);
     w.RunFrames(1);
     EXPECT_TRUE(DeletedObjectManager::Ids(w, "Garage").empty()) << "K saved without the developer setting";
+}
+
+TEST_F(WorldSave, ALoadDuringPlayMakesEveryDynamicObjectAgainOnce) {
+    World& w = hw.GetWorld();
+    Garage g = BuildGarage(w);
+    w.RunFrames(3);
+    GameObject* car = SpawnCar(w, g, "gazel");
+    car->GetTransform().SetLocalPosition({3, 0, 3});
+    g.manager->SaveAll();
+    car->GetTransform().SetLocalPosition({9, 9, 9});
+    g.manager->LoadAll();  // the copy being removed does not block its own re-creation
+    w.RunFrames(1);
+    std::vector<GameObject*> cars = Cars(w, w.GetSceneByName("Garage"));
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_EQ(cars[0]->GetTransform().LocalPosition(), glm::vec3(3, 0, 3));
+}
+
+TEST_F(WorldSave, TheTestingAidKeepsAndRestoresTheDynamicObjectsUnderItsOwnKey) {
+    World& w = hw.GetWorld();
+    Garage g = BuildGarage(w);
+    auto* saver = g.manager->GetGameObject().AddComponent<DynamicSceneSaver>();
+    w.RunFrames(3);
+    engine::LogCapture log;
+    EXPECT_EQ(saver->LoadScene(), -1);
+    EXPECT_TRUE(log.ContainsWarning("[Load] Нет данных для ключа dynamic_scene"));
+    SpawnCar(w, g, "bmw")->GetTransform().SetLocalPosition({1, 0, 0});
+    SpawnCar(w, g, "volga");
+    EXPECT_EQ(saver->SaveScene(), 2);
+    Cars(w, w.GetSceneByName("Garage"))[0]->GetTransform().SetLocalPosition({8, 0, 0});
+    EXPECT_EQ(saver->LoadScene(), 2);
+    w.RunFrames(1);
+    std::vector<GameObject*> cars = Cars(w, w.GetSceneByName("Garage"));
+    ASSERT_EQ(cars.size(), 2u);
+    EXPECT_EQ(cars[0]->GetTransform().LocalPosition(), glm::vec3(1, 0, 0));
+    EXPECT_EQ(g.manager->File()->Load(UnifiedSaveLoadManager::DynamicKey)->size(), 0u)
+        << "the aid keeps its objects under its own key, not the world save's";
 }
 
 TEST_F(WorldSave, NothingIsSavedBeforeTheStartUpStepOrDuringALoad) {

@@ -22,6 +22,7 @@
 #include "frame/persistence/start_save_loader.hpp"
 #include "frame/persistence/deleted_object_manager.hpp"
 #include "frame/persistence/dynamic_instance.hpp"
+#include "frame/persistence/dynamic_scene_saver.hpp"
 #include "frame/persistence/save_scene.hpp"
 #include "frame/persistence/saveable_item.hpp"
 #include "frame/persistence/unified_save_load_manager.hpp"
@@ -61,6 +62,7 @@ void RegisterFrameComponents() {
     ComponentTypes::Register<SaveableItem>("SaveableItem");
     ComponentTypes::Register<SaveScene>("SaveScene");
     ComponentTypes::Register<DeletedObjectManager>("DeletedObjectManager");
+    ComponentTypes::Register<DynamicSceneSaver>("DynamicSceneSaver");
     ComponentTypes::Register<VectorEventInputProcessor>("VectorEventInputProcessor");
     ComponentTypes::Register<WeaponUIButton>("WeaponUIButton");
 }
