@@ -16,6 +16,8 @@
 #include "frame/persistence/saveable_item.hpp"
 #include "frame/persistence/unique_id.hpp"
 #include "frame/persistence/vehicle_seat_hooks.hpp"
+#include "player/hand/player_cell.hpp"
+#include "player/weapons/weapon_slot_events.hpp"
 
 namespace game {
 namespace {
@@ -361,6 +363,40 @@ TEST_F(WorldSave, TheTestingAidKeepsAndRestoresTheDynamicObjectsUnderItsOwnKey) 
     EXPECT_EQ(cars[0]->GetTransform().LocalPosition(), glm::vec3(1, 0, 0));
     EXPECT_EQ(g.manager->File()->Load(UnifiedSaveLoadManager::DynamicKey)->size(), 0u)
         << "the aid keeps its objects under its own key, not the world save's";
+}
+
+TEST_F(WorldSave, ThePlayersRecordCarriesHisAnimationStationAndAnEmptyHandIsAnnounced) {
+    World& w = hw.GetWorld();
+    Garage g = BuildGarage(w);
+    g.player->AddComponent<SaveableItem>();
+    g.player->AddComponent<UniqueID>()->id = "player";
+    auto* hand = g.player->AddComponent<Inventory::PlayerCell>();
+    hand->isAnimstation = true;
+    int emptied = 0;
+    WeaponSlotEvents::OnEmptySlotSelected().Add([&] { ++emptied; });
+    w.RunFrames(3);  // the baseline save
+    EXPECT_EQ(emptied, 0) << "a baseline save loads nothing";
+
+    const auto stored = g.manager->File()->Load(UnifiedSaveLoadManager::StaticKey);
+    ASSERT_TRUE(stored);
+    int players = 0;
+    for (const auto& r : *stored) {
+        const bool isPlayer = r.at("isPlayer").get<bool>();
+        players += isPlayer;
+        EXPECT_EQ(r.at("isAnimStation").get<bool>(), isPlayer) << r.dump();
+    }
+    EXPECT_EQ(players, 1);
+
+    struct Case {
+        bool holding;
+        int announced;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+        emptied = 0;
+        hand->Target = c.holding ? g.boxA : nullptr;
+        g.manager->LoadStatic();
+        EXPECT_EQ(emptied, c.announced) << "holding " << c.holding;
+    }
 }
 
 TEST_F(WorldSave, NothingIsSavedBeforeTheStartUpStepOrDuringALoad) {
