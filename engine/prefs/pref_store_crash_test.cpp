@@ -103,6 +103,19 @@ TEST(PrefStoreCrashTest, KilledProcessKeepsEveryReturnedCommitAndSave) {
             RunChild(file, fds[1]);
         }
         ::close(fds[1]);
+        Report report{};
+        auto take = [&] {
+            committed = std::max(committed, static_cast<int>(report.frame));
+            if (report.saved) saved = std::max(saved, static_cast<int>(report.frame));
+        };
+        // The delay counts from the child's first frame, not from the fork, so a
+        // loaded machine (slow start-up under the sanitizers) still kills mid-run;
+        // the last child runs until a Save returned if none has yet.
+        const bool needSave = kill == kKills - 1;
+        while (::read(fds[0], &report, sizeof report) == sizeof report) {
+            take();
+            if (!needSave || saved > 0) break;
+        }
         const timespec delay{0, delayMs(random) * 1'000'000L};
         ::nanosleep(&delay, nullptr);
         ASSERT_EQ(::kill(child, SIGKILL), 0);
@@ -110,11 +123,7 @@ TEST(PrefStoreCrashTest, KilledProcessKeepsEveryReturnedCommitAndSave) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
 
-        Report report{};
-        while (::read(fds[0], &report, sizeof report) == sizeof report) {
-            committed = std::max(committed, static_cast<int>(report.frame));
-            if (report.saved) saved = std::max(saved, static_cast<int>(report.frame));
-        }
+        while (::read(fds[0], &report, sizeof report) == sizeof report) take();
         ::close(fds[0]);
 
         LogCapture cap;
