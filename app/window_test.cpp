@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_components.hpp"
+#include "frame/game_components.hpp"
+#include "frame/interface/camera_image_converter.hpp"
 #include "frame/utilities/debug_mouse_area.hpp"
 
 namespace frontend {
@@ -206,6 +209,55 @@ TEST_F(WindowTest, RenderRequestsCaptureIconsIntoTextures) {
     EXPECT_LT(centre.g, 0.3f);
     EXPECT_FLOAT_EQ(centre.a, 1.f);
     EXPECT_FLOAT_EQ(icon->GetPixel(1, 1).a, 0.f) << "the background stays transparent for icons";
+}
+
+// A car part pictured by the icon service from the shipped "FavIconTaker" template: the
+// part fills the middle of the icon, the rest stays transparent, and nothing of the
+// scene around it (a green wall right in front of the main camera) gets in.
+TEST_F(WindowTest, TheIconServicePicturesACarPartOnATransparentBackground) {
+    game::RegisterGameComponents();
+    std::ifstream templateFile(std::string(GARAGE_SOURCE_DIR) + "/content/templates/FavIconTaker.json");
+    ASSERT_TRUE(templateFile);
+    hw.AddFile("templates/FavIconTaker.json", std::string((std::istreambuf_iterator<char>(templateFile)),
+                                                          std::istreambuf_iterator<char>()));
+    MakeCamera();
+    Shape("Quad", {0.f, 0.f, 1.f}, {0, 1, 0, 1})->GetTransform().SetLocalScale({20.f, 20.f, 1.f});
+    // The part as a template would hold it: inactive, a red caliper on a grey disc.
+    engine::GameObject* part = Shape("Cube", {3.f, 0.f, 0.f}, {1, 0, 0, 1});
+    part->GetTransform().SetLocalScale({1.f, 0.6f, 0.4f});
+    engine::GameObject* disc = Shape("Cylinder", {0.f, 0.f, 0.5f}, {0.5f, 0.5f, 0.5f, 1});
+    disc->GetTransform().SetParent(&part->GetTransform(), false);
+    disc->GetTransform().SetLocalEulerAngles({90.f, 0.f, 0.f});
+    disc->GetTransform().SetLocalScale({1.6f, 0.1f, 1.6f});
+    part->SetActive(false);
+
+    game::CameraImageConverter* icons = game::CameraImageConverter::Instance(world);
+    ASSERT_NE(icons, nullptr);
+    std::shared_ptr<engine::Texture2D> icon =
+        icons->GetTexture2DInstant(game::CameraImageConverter::ScreenshotRequest(part));
+    ASSERT_TRUE(icon);
+    ASSERT_EQ(icon->Width(), 256);
+    ASSERT_EQ(icon->Height(), 128);
+    int red = 0, green = 0, clear = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const glm::vec4 p = icon->GetPixel(x, y);
+            red += p.r > 0.6f && p.g < 0.3f && p.a > 0.99f;
+            green += p.g > 0.6f && p.r < 0.3f;
+            clear += p.a == 0.f;
+        }
+    const glm::vec4 centre = icon->GetPixel(128, 64);
+    EXPECT_GT(centre.r, 0.6f) << "the caliper faces the icon camera";
+    EXPECT_EQ(centre.a, 1.f);
+    EXPECT_GT(red, 1500);
+    EXPECT_EQ(green, 0) << "the scene around it is not in the icon";
+    EXPECT_GT(clear, 256 * 128 / 4) << "the background is transparent";
+    EXPECT_EQ(icon->GetPixel(2, 2).a, 0.f);
+    EXPECT_FALSE(part->ActiveSelf()) << "the template itself is left as it was";
+    Draw(1);
+    int copies = 0;
+    world.ForEachObject([&](engine::GameObject& go) { copies += go.Name() == "Cube(Clone)"; }, true);
+    EXPECT_EQ(copies, 0) << "the copy is gone after the frame";
 }
 
 TEST_F(WindowTest, CamerasWithTargetsFeedMaterialsAndRenderOnRequest) {

@@ -1,0 +1,38 @@
+#include "frame/interface/tuning_shop_trigger.hpp"
+
+#include "engine/base/statics.hpp"
+#include "engine/physics/collider.hpp"
+
+namespace game {
+namespace {
+engine::ResettableStatic<std::function<bool(int)>> gTutorialTrigger;
+
+bool IsPlayer(engine::Collider& other) { return other.GetGameObject().CompareTag("Player"); }
+}  // namespace
+
+void TuningShopTrigger::SetTutorialTrigger(std::function<bool(int)> triggerAt) {
+    *gTutorialTrigger = std::move(triggerAt);
+}
+
+void TuningShopTrigger::SetPlayersUI(bool visible) {
+    for (const auto& handle : PlayersUI)
+        if (engine::GameObject* ui = handle.Get()) ui->SetActive(visible);
+}
+
+void TuningShopTrigger::OffUI() { SetPlayersUI(true); }
+
+void TuningShopTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (!IsPlayer(other)) return;
+    if (const auto& triggerAt = *gTutorialTrigger) triggerAt(kShopTutorialStage);
+    SetPlayersUI(false);
+    if (engine::Button* shop = ShopTuning.Get()) shop->onClick.Invoke();
+}
+
+void TuningShopTrigger::OnTriggerExit(engine::Collider& other) {
+    if (!IsPlayer(other)) return;
+    OffUI();
+    // Raised even when the window is not open: closing a closed window is harmless.
+    if (engine::Button* close = CloseView.Get()) close->onClick.Invoke();
+}
+
+}  // namespace game
