@@ -41,6 +41,8 @@
 #include "engine/ui/ui_components.hpp"
 #include "frame/game_components.hpp"
 #include "frame/interface/camera_image_converter.hpp"
+#include "frame/wallet/coins.hpp"
+#include "engine/register/engine_components.hpp"
 #include "frame/utilities/debug_mouse_area.hpp"
 
 namespace frontend {
@@ -412,6 +414,67 @@ TEST_F(WindowTest, LabelsShowTheirGlyphsWhereTheyAre) {
     EXPECT_GT(inside, 150) << "the glyphs are drawn in the label's rect";
     EXPECT_EQ(Count(img, Whitish) - inside, 0);
     EXPECT_GT(Count(img, Dark, 10, 180, 310, 230), inside) << "glyphs, not a filled box";
+}
+
+// The shipped garage scene in a window: its money counter shows the wallet and
+// changes when money is paid. With GARAGE_TEST_SCREENSHOTS set to a folder, both
+// steps are written there as PNGs for a person to look at.
+TEST(ShellWindow, TheGarageMoneyCounterChangesWhenMoneyIsPaid) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string why;
+    ASSERT_TRUE(SharedDisplay(why)) << why;
+    engine::RegisterEngineComponents();
+    game::RegisterGameComponents();
+    engine::testing::HeadlessWorld hw({.realContent = true});
+    engine::World& world = hw.GetWorld();
+    world.Prefs().SetInt("HasLaunchedBefore", 1);
+    FrontendOptions o;
+    o.hidden = true;
+    o.audio = false;
+    o.window.width = 640;
+    o.window.height = 360;
+    auto fe = Frontend::Create(world, o);
+    ASSERT_TRUE(fe);
+    auto draw = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            fe->PumpEvents();
+            world.RunFrames(1);
+            fe->Render();
+        }
+        return fe->ReadFrame();
+    };
+    ASSERT_TRUE(world.LoadScene("Garage"));
+    const ImageData before = draw(3);
+    engine::GameObject* counterObject = world.Find("Canvas/Interface/Main Panels/Money/Money Counter");
+    ASSERT_NE(counterObject, nullptr);
+    auto* counter = counterObject->GetComponent<engine::Text>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->GetText(), "1000") << "the first start's money";
+
+    game::Coins* wallet = game::Coins::Instance();
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_TRUE(wallet->Pay(250));
+    const ImageData after = draw(1);
+    EXPECT_EQ(counter->GetText(), "750");
+
+    if (const char* shots = std::getenv("GARAGE_TEST_SCREENSHOTS")) {
+        const std::filesystem::path dir(shots);
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(WritePng(dir / "garage_money_before.png", before));
+        EXPECT_TRUE(WritePng(dir / "garage_money_after.png", after));
+    }
+    // The counter sits in the top-right corner (260x48 reference units at scale 0.5..1).
+    auto gold = [](Rgba p) { return p.r > 180 && p.g > 140 && p.b < 120; };
+    const int goldBefore = Count(before, gold, 440, 260, 640, 360);
+    EXPECT_GT(goldBefore, 30) << "the counter's glyphs are drawn";
+    int changed = 0;
+    for (int y = 260; y < 360; ++y)
+        for (int x = 440; x < 640; ++x) {
+            const Rgba a = At(before, x, y), b = At(after, x, y);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(changed, 20) << "the drawn number changed";
+    fe.reset();
 }
 
 // The game itself, as a player starts it: a content folder with a scene of a few
