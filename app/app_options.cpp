@@ -11,10 +11,12 @@ const char* const kAppUsage =
     "  --headless          run without a window (also when no display is available)\n"
     "  --frames N          run N frames of 1/60 s, then quit cleanly\n"
     "  --seconds S         run S seconds of game time, then quit cleanly\n"
-    "  --screenshot FILE   draw into a hidden window (offscreen without a display) and write\n"
-    "                      the last frame as a PNG when the run ends\n"
-    "  --size WxH          window size for this run (window.json keeps the saved one)\n"
-    "  --data-dir DIR      keep saves and settings in DIR (else GARAGE_DATA_DIR or the XDG data folder)\n"
+    "  --screenshot FILE   draw into a hidden window (offscreen without a display)\n"
+    "                      and write the last frame as a PNG when the run ends\n"
+    "  --size WxH          window size for this run (window.json keeps the saved\n"
+    "                      one)\n"
+    "  --data-dir DIR      keep saves and settings in DIR (else GARAGE_DATA_DIR or\n"
+    "                      the XDG data folder)\n"
     "  --content DIR       read the game's content from DIR\n"
     "  --help              show this text\n";
 

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (args.help) {
-        std::cout << frontend::kAppUsage;
+        std::cout << frontend::kAppUsage << std::flush;
         return 0;
     }
 
@@ -90,6 +90,11 @@ int main(int argc, char** argv) {
     engine::Random::InitStateFromTime();
 
     const auto dataDir = engine::DataFolder::Resolve(args.dataDir);
+    if (const auto problem = engine::DataFolder::Problem(dataDir)) {
+        // A session whose progress cannot be kept is not worth starting.
+        std::cerr << "garage: cannot keep saves and settings in " << dataDir.string() << ": " << *problem << "\n";
+        return 1;
+    }
     const auto contentDir = FindContent(args.contentDir);
     engine::LogInfo("garage: content {} data {}", contentDir.string(), dataDir.string());
 

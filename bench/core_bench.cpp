@@ -114,10 +114,10 @@ std::string MakeScene(int objects) {
     return s + "]}";
 }
 
-// Loading a 2,000-object scene file (parse, build, resolve, create).
-void BM_SceneLoad2000(benchmark::State& state) {
+// Times loading `text` into a fresh world (parse, build, resolve, create); the
+// world's making and teardown are not timed.
+void TimeSceneLoads(benchmark::State& state, const std::string& text) {
     engine::ComponentTypes::Register<Counter>("Counter");
-    const std::string text = MakeScene(2000);
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<engine::World>();
@@ -128,6 +128,54 @@ void BM_SceneLoad2000(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+// Loading a 2,000-object scene file.
+void BM_SceneLoad2000(benchmark::State& state) { TimeSceneLoads(state, MakeScene(2000)); }
 BENCHMARK(BM_SceneLoad2000)->Unit(benchmark::kMillisecond);
+
+// A scene of `objects` objects with one component each: all roots (flat), or in
+// chains of ten under a root (parented). Items are objects, so the per-object
+// cost reads off directly and should stay flat from 1k to 100k.
+std::string MakeSizedScene(int objects, bool flat) {
+    std::string s = "{\"objects\":[";
+    for (int i = 1; i <= objects; ++i) {
+        if (i > 1) s += ",";
+        const int parent = flat || i % 10 == 1 ? 0 : i - 1;
+        s += "{\"id\":" + std::to_string(i) + ",\"parent\":" + std::to_string(parent) +
+             ",\"components\":[{\"type\":\"Counter\",\"fields\":{\"n\":" + std::to_string(i) + "}}]}";
+    }
+    return s + "]}";
+}
+
+void SceneLoadSized(benchmark::State& state, bool flat) {
+    TimeSceneLoads(state, MakeSizedScene(static_cast<int>(state.range(0)), flat));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Unloading: a single load of an empty scene destroys every object of the big one.
+void SceneUnloadSized(benchmark::State& state, bool flat) {
+    engine::ComponentTypes::Register<Counter>("Counter");
+    const std::string text = MakeSizedScene(static_cast<int>(state.range(0)), flat);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>();
+        world->LoadSceneFromText(text, "Bench", engine::LoadSceneMode::Single);
+        state.ResumeTiming();
+        world->LoadSceneFromText("{\"objects\":[]}", "Empty", engine::LoadSceneMode::Single);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SceneLoadFlat(benchmark::State& state) { SceneLoadSized(state, true); }
+void BM_SceneLoadParented(benchmark::State& state) { SceneLoadSized(state, false); }
+void BM_SceneUnloadFlat(benchmark::State& state) { SceneUnloadSized(state, true); }
+void BM_SceneUnloadParented(benchmark::State& state) { SceneUnloadSized(state, false); }
+BENCHMARK(BM_SceneLoadFlat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadParented)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneUnloadFlat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneUnloadParented)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "engine/core/world.hpp"
 #include "engine/prefs/pref_store.hpp"
+#include "engine/core/content.hpp"
 #include "frame/utilities/censor/aho_corasick_automaton.hpp"
+#include "frame/utilities/censor/word_censor.hpp"
 #include "frame/persistence/save_load.hpp"
 
 namespace {
@@ -47,6 +49,22 @@ void BM_CensorPerWordSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CensorPerWordSearch)->Arg(50)->Arg(500);
+
+// A text of N copies of an allowed word holding a banned one ("class" / "ass"):
+// every banned match is checked against the allowed ones, so this shows
+// whether that check stays linear in the text.
+void BM_CensorStringAllowedRepeats(benchmark::State& state) {
+    engine::World world;
+    auto& content = world.GetContent();
+    content.AddText("resources/Censor.json", R"({"bannedGroupSOs": ["Banned"], "allowedWordsGroupSOs": ["Allowed"]})");
+    content.AddText("resources/Banned.json", R"({"Words": ["ass"]})");
+    content.AddText("resources/Allowed.json", R"({"Words": ["class"]})");
+    std::string text;
+    for (int i = 0; i < state.range(0); ++i) text += "class ";
+    for (auto _ : state) benchmark::DoNotOptimize(game::WordCensor::CensorString(text));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CensorStringAllowedRepeats)->Arg(1000)->Arg(32000)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveLoadSetInt(benchmark::State& state) {
     engine::World world;

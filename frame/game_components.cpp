@@ -7,5 +7,9 @@ void RegisterGameComponents() {
     RegisterHudComponents();
     RegisterSettingsComponents();
     RegisterMonetizationComponents();
+    RegisterOrdersComponents();
+    RegisterPlayerComponents();
+    RegisterCarInventoryComponents();
+    RegisterCarsComponents();
 }
 }  // namespace game

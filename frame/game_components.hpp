@@ -9,4 +9,8 @@ void RegisterSceneFlowComponents();
 void RegisterHudComponents();
 void RegisterSettingsComponents();
 void RegisterMonetizationComponents();
+void RegisterOrdersComponents();
+void RegisterPlayerComponents();
+void RegisterCarInventoryComponents();
+void RegisterCarsComponents();
 }  // namespace game

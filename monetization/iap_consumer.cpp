@@ -167,6 +167,15 @@ void IAPConsumer::SetNewAdsIAPs_FromSaveLoad(std::string_view savedStr) {
         if (!count || *count < 0) continue;
         SO_ItemIAP* item = catalog->GetItemByID(parts[0]);
         if (!item) continue;
+        // No player watches a million ads for one item: such a count is damage,
+        // and one near the int limit would overflow at the next earned ad. It
+        // reads as the required count reached, so an owned item stays owned.
+        if (*count > kMaxStoredAdCount) {
+            const int reached = std::max(item->AdsRequired(), 0);
+            engine::LogWarning("Stored ad count {} of {} is past any real count; read as its {} required", *count,
+                               item->IAP_ID(), reached);
+            count = reached;
+        }
         item->SetAdsWatched(*count);
         item->UpdateLinks();
     }

@@ -18,6 +18,8 @@ struct IAPGrant {
 class IAPConsumer {
 public:
     static constexpr std::string_view kSaveKey = "IAPsAds";
+    /// A stored watched count above this is damage, read as the required count.
+    static constexpr int kMaxStoredAdCount = 1000000;
     /// Requests closer together than this (game seconds) are dropped.
     static constexpr double kRequestGuardSeconds = 1.0;
 
@@ -38,7 +40,8 @@ public:
     /// The "IAPsAds" text of the present counts.
     static std::string BuildAdsIAPsString();
     /// Applies a stored "IAPsAds" text; malformed entries, negative counts and
-    /// unknown identifiers are skipped; items not named keep their count.
+    /// unknown identifiers are skipped; items not named keep their count; a count
+    /// above kMaxStoredAdCount reads as the item's required count.
     static void SetNewAdsIAPs_FromSaveLoad(std::string_view savedStr);
     static void OnCatalogLoaded();
 

@@ -169,6 +169,18 @@ TEST_F(IAPConsumerTest, OwnershipIsReadBackAfterARestart) {
     EXPECT_EQ(Gems(), 4);
 }
 
+TEST_F(IAPConsumerTest, AStoredCountPastAnyRealOneIsReadAsReachedAndTheNextAdStillCounts) {
+    engine::LogCapture cap;
+    IAPConsumer::SetNewAdsIAPs_FromSaveLoad("tyres==2147483647 helmet==1000001 ");
+    EXPECT_EQ(Iap("tyres").AdsWatched(), 2);
+    EXPECT_EQ(Iap("helmet").AdsWatched(), 3);
+    EXPECT_TRUE(Iap("helmet").IsOwned());
+    EXPECT_EQ(cap.Count(engine::LogLevel::Warning), 2);
+    IAPConsumer::ConfirmAdPurchase("tyres");
+    EXPECT_EQ(Gold(), 25);
+    EXPECT_EQ(Iap("tyres").AdsWatched(), 0);
+}
+
 TEST_F(IAPConsumerTest, WithoutAnAdsManagerNothingHappens) {
     engine::testing::HeadlessWorld run;
     run.AddFile("resources/CURRENCIES.json", testing::kTestCurrencies);

@@ -1,13 +1,16 @@
 #include "engine/core/component_types.hpp"
 
 #include <map>
+#include <unordered_map>
 
 namespace engine {
 namespace {
 struct Table {
     std::vector<std::unique_ptr<ComponentType>> types;
     std::map<std::string, const ComponentType*, std::less<>> byName;
-    std::map<std::type_index, const ComponentType*> byType;
+    // Hashed: every copied component is looked up by its type, and ordering
+    // type_index compares the mangled names character by character.
+    std::unordered_map<std::type_index, const ComponentType*> byType;
 };
 // Type-level configuration made at start-up, the same for every world: not reset between tests.
 Table& Types() {

@@ -1,5 +1,6 @@
 #include "engine/core/content.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -73,12 +74,20 @@ GameObject* Content::LoadTemplate(std::string_view name) {
     if (auto it = _templates.find(name); it != _templates.end()) {
         if (GameObject* go = it->second.Get()) return go;
     }
+    if (std::find(_templatesLoading.begin(), _templatesLoading.end(), name) != _templatesLoading.end()) {
+        std::string chain;
+        for (const std::string& t : _templatesLoading) chain += t + " -> ";
+        LogError("Template '{}' includes itself ({}{}); the inner copy is left out", name, chain, name);
+        return nullptr;
+    }
     auto text = ReadText("templates/" + std::string(name) + ".json");
     if (!text) {
         LogError("Template '{}' was not found", name);
         return nullptr;
     }
+    _templatesLoading.emplace_back(name);
     GameObject* root = SceneLoader::LoadTemplate(_world, *text, "templates/" + std::string(name) + ".json");
+    _templatesLoading.pop_back();
     if (!root) return nullptr;
     _templates[std::string(name)] = Handle<GameObject>(root);
     return root;

@@ -63,6 +63,9 @@ private:
     std::map<std::string, std::string, std::less<>> _memory;
     std::map<std::string, Asset, std::less<>> _assets;
     std::map<std::string, Handle<GameObject>, std::less<>> _templates;
+    /// Templates being built right now, outermost first: one that names itself,
+    /// directly or through others, is refused rather than built forever.
+    std::vector<std::string> _templatesLoading;
     void LoadBuildList();
 };
 

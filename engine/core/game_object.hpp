@@ -96,6 +96,7 @@ private:
     bool _activeInHierarchy = false;
     bool _isTemplate = false;
     int _scene = 0;
+    std::int32_t _rootIndex = -1;  // place in its scene's root list; -1 when not a root
     Transform* _transform = nullptr;  // == _components[0]
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -296,5 +296,119 @@ TEST_F(Lifecycle, UnknownSceneIsALoggedError) {
     EXPECT_TRUE(cap.ContainsError("Nowhere"));
 }
 
+Routine WaitFrames(int& ticks) {
+    for (;;) {
+        co_await NextFrame();
+        ++ticks;
+    }
+}
+
+TEST_F(Lifecycle, SwitchingAnObjectBackOnFromItsOwnOnDisableIsRefused) {
+    struct Reviver : Component {
+        bool revive = true;
+        void OnDisable() override {
+            if (revive) GetGameObject().SetActive(true);
+        }
+    };
+    for (bool fromChild : {false, true}) {
+        SCOPED_TRACE(fromChild ? "from a child's OnDisable" : "from its own OnDisable");
+        GameObject* go = w.CreateObject("box");
+        GameObject* holder = go;
+        if (fromChild) {
+            holder = w.CreateObject("child");
+            holder->GetTransform().SetParent(&go->GetTransform());
+        }
+        struct Parent : Component {
+            GameObject* target = nullptr;
+            void OnDisable() override { target->SetActive(true); }
+        };
+        if (fromChild) holder->AddComponent<Parent>()->target = go;
+        else go->AddComponent<Reviver>();
+        Recorder* later = Make("later", go);
+        int ticks = 0;
+        later->StartCoroutine(WaitFrames(ticks));
+        w.Frame(0.001);
+        LogCapture cap;
+        go->SetActive(false);
+        EXPECT_TRUE(cap.ContainsError("refused"));
+        // Consistent afterwards: inactive, every component disabled, routines stopped.
+        EXPECT_FALSE(go->ActiveInHierarchy());
+        EXPECT_FALSE(later->IsActiveAndEnabled());
+        Take();
+        const int before = ticks;
+        w.Frame(0.001);
+        EXPECT_EQ(ticks, before);
+        EXPECT_TRUE(Take().empty());
+        // Switched on normally, everything runs again.
+        if (auto* r = go->GetComponent<Reviver>()) r->revive = false;
+        if (auto* p = holder->GetComponent<Parent>()) p->target = holder;  // a harmless no-op from now on
+        go->SetActive(true);
+        w.Frame(0.001);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"later:enable", "later:update", "later:late"}));
+        w.Destroy(go);
+        w.Frame(0.001);
+        Take();
+    }
+}
+
+TEST_F(Lifecycle, NoRoutineStartsOnAnObjectWhoseDestroyIsUnderWay) {
+    struct Starter : Component {
+        Component* on = nullptr;
+        int* ticks = nullptr;
+        void OnDisable() override { on->StartCoroutine(Body(*ticks)); }
+        static Routine Body(int& ticks) {
+            ++ticks;  // the body up to the first wait
+            co_await NextFrame();
+            ++ticks;
+        }
+    };
+    GameObject* go = w.CreateObject("dying");
+    GameObject* child = w.CreateObject("child");
+    child->GetTransform().SetParent(&go->GetTransform());
+    auto* self = go->AddComponent<Starter>();
+    Recorder* sibling = Make("sibling", go);
+    Recorder* inChild = Make("inChild", child);
+    int ticks = 0;
+    auto* onSibling = go->AddComponent<Starter>();
+    auto* onChild = go->AddComponent<Starter>();
+    self->on = self;
+    onSibling->on = sibling;
+    onChild->on = inChild;
+    for (Starter* s : {self, onSibling, onChild}) s->ticks = &ticks;
+    w.Frame(0.001);
+    LogCapture cap;
+    w.Destroy(go);
+    w.Frame(0.001);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(cap.ContainsError("being destroyed"));
+    EXPECT_EQ(w.Routines().RunningCount(), 0);
+}
+
+TEST_F(Lifecycle, RootsKeepTheirOrderWhileManyAreRemovedAndReordered) {
+    Scene scene = w.CreateScene("Roots");
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 100; ++i) made.push_back(w.CreateObject(std::to_string(i), scene));
+    auto names = [&] {
+        std::string out;
+        for (GameObject* go : scene.GetRootGameObjects()) out += go->Name() + ",";
+        return out;
+    };
+    // Every other root goes under the one before it, then one in five is destroyed:
+    // more holes than roots left, so the list is squeezed on the way.
+    for (int i = 1; i < 100; i += 2) made[i]->GetTransform().SetParent(&made[i - 1]->GetTransform());
+    for (int i = 0; i < 100; i += 10) w.Destroy(made[i]);
+    w.Frame(0.001);
+    std::string expected;
+    for (int i = 0; i < 100; i += 2)
+        if (i % 10 != 0) expected += std::to_string(i) + ",";
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(made[4]->GetTransform().GetSiblingIndex(), 1);
+    made[98]->GetTransform().SetSiblingIndex(0);
+    EXPECT_TRUE(names().starts_with("98,2,4,6,8,12,"));
+    made[3]->GetTransform().SetParent(nullptr);  // a child made a root goes last
+    EXPECT_TRUE(names().ends_with(",94,96,3,"));
+    EXPECT_EQ(made[98]->GetTransform().GetSiblingIndex(), 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -9,18 +9,25 @@
 #include "engine/core/handle_codec.hpp"
 #include "engine/core/missing_component.hpp"
 #include "engine/core/world.hpp"
+#include "engine/json/json_utility.hpp"
+#include "engine/reflect/field_codec.hpp"
 
 namespace engine {
 
 namespace {
 
-glm::vec3 ReadVec3(const Json& j, glm::vec3 def) {
-    if (!j.is_object()) return def;
-    auto num = [&](const char* k, float d) {
-        auto it = j.find(k);
-        return it != j.end() && it->is_number() ? it->get<float>() : d;
-    };
-    return {num("x", def.x), num("y", def.y), num("z", def.z)};
+// Reads one optional member of an object entry with the field codecs, so a value
+// of the wrong kind is one error naming the file, the object and the field, and
+// the member keeps its default.
+template <typename T>
+bool ReadMember(const Json& entry, const char* key, T& out, ReadContext& ctx) {
+    auto it = entry.find(key);
+    if (it == entry.end()) return false;
+    auto scope = ctx.EnterMember(key);
+    T value = out;
+    if (!FieldCodec<T>::Read(value, *it, ctx)) return false;
+    out = std::move(value);
+    return true;
 }
 
 // Reference resolution for one scene or template file: ids are collected
@@ -33,7 +40,9 @@ public:
         std::string object;
         std::string field;
     };
-    std::unordered_map<long long, Object*> ids;
+    // Handles: a transform replaced later in the file (by a rect transform) hands
+    // its slot to the new one, so an id given to it names the live transform.
+    std::unordered_map<long long, Handle<Object>> ids;
     std::vector<Pending> pending;
 
     void Reference(const Json& value, std::function<bool(Object*)> assign, ReadContext& ctx) override {
@@ -52,12 +61,12 @@ public:
     void Resolve(std::string_view file) {
         for (auto& p : pending) {
             auto it = ids.find(p.id);
-            if (it == ids.end()) {
+            if (it == ids.end() || !it->second.Get()) {
                 LogError("{}: object '{}', field '{}': reference {} names nothing in this file", file, p.object, p.field,
                          p.id);
                 continue;
             }
-            if (!p.assign(it->second))
+            if (!p.assign(it->second.Get()))
                 LogError("{}: object '{}', field '{}': reference {} is of the wrong kind", file, p.object, p.field,
                          p.id);
         }
@@ -191,6 +200,10 @@ void CopyFields(const std::vector<std::pair<const Component*, Component*>>& pair
         void* from = type->toDescribed(const_cast<Component&>(*src));
         void* to = type->toDescribed(*dst);
         for (const auto& f : type->description->Fields()) {
+            if (f.copy) {
+                f.copy(from, to);
+                continue;
+            }
             Json v = f.write(from, wctx);
             f.read(to, v, rctx);
         }
@@ -222,6 +235,10 @@ namespace {
 std::vector<GameObject*> Build(World& world, std::string_view text, int scene, std::string_view file) {
     SceneBuilder b(world);
     Json doc;
+    if (JsonUtility::NestsDeeperThan(text, JsonUtility::kMaxDepth)) {
+        LogError("{}: nested deeper than {} levels; not loaded", file, JsonUtility::kMaxDepth);
+        return {};
+    }
     try {
         doc = Json::parse(text);
     } catch (const std::exception& e) {
@@ -236,7 +253,7 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
     FileRefs refs;
     std::vector<GameObject*> roots;
     struct Made {
-        Component* component;
+        Handle<Component> component;  // a handle: a later entry may replace the transform
         const ComponentType* type;
         const Json* fields;
     };
@@ -248,40 +265,55 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
             LogError("{}: an entry of \"objects\" is not an object", file);
             continue;
         }
-        const std::string name = e.value("name", std::string("GameObject"));
-        long long id = e.contains("id") && e["id"].is_number_integer() ? e["id"].get<long long>() : 0;
+        // Until the name is known, errors name the entry by its place in the file.
+        std::string name = "GameObject";
+        ReadContext ctx(file, name);
+        ReadMember(e, "name", name, ctx);
+        ctx.object = name;
+        long long id = 0;
+        ReadMember(e, "id", id, ctx);
+        std::string templateName;
         GameObject* go = nullptr;
-        if (e.contains("template") && e["template"].is_string()) {
-            GameObject* t = world.GetContent().LoadTemplate(e["template"].get<std::string>());
+        if (ReadMember(e, "template", templateName, ctx)) {
+            GameObject* t = world.GetContent().LoadTemplate(templateName);
             if (!t) {
-                LogError("{}: object '{}': template '{}' is missing", file, name, e["template"].get<std::string>());
+                LogError("{}: object '{}': template '{}' is missing", file, name, templateName);
                 go = b.NewObject(name, scene, tmpl);
             } else {
                 CloneRefs crefs;
                 std::vector<std::pair<const Component*, Component*>> pairs;
                 go = b.CopyTree(*t, nullptr, scene, crefs, pairs, true);
                 CopyFields(pairs, crefs);
-                go->SetName(e.value("name", t->Name()));
+                std::string ownName = t->Name();
+                if (e.contains("name") && e["name"].is_string()) ownName = name;
+                go->SetName(ownName);
             }
         } else {
             go = b.NewObject(name, scene, tmpl);
         }
-        if (e.contains("tag") && e["tag"].is_string()) go->SetTag(e["tag"].get<std::string>());
-        if (e.contains("layer") && e["layer"].is_number_integer()) go->SetLayer(e["layer"].get<int>());
-        if (e.contains("active") && e["active"].is_boolean()) b.SetActiveSelf(*go, e["active"].get<bool>());
+        std::string tag;
+        if (ReadMember(e, "tag", tag, ctx)) go->SetTag(std::move(tag));
+        int layer = 0;
+        if (ReadMember(e, "layer", layer, ctx)) go->SetLayer(layer);
+        bool active = true;
+        if (ReadMember(e, "active", active, ctx)) b.SetActiveSelf(*go, active);
         Transform& tr = go->GetTransform();
-        glm::vec3 pos = ReadVec3(e.value("position", Json()), tr.LocalPosition());
+        glm::vec3 pos = tr.LocalPosition();
+        ReadMember(e, "position", pos, ctx);
         glm::quat rot = tr.LocalRotation();
-        if (e.contains("rotation") && e["rotation"].is_object()) {
-            const Json& r = e["rotation"];
-            rot = glm::normalize(glm::quat(r.value("w", 1.f), r.value("x", 0.f), r.value("y", 0.f), r.value("z", 0.f)));
+        if (e.contains("rotation")) {
+            glm::quat q(1.f, 0.f, 0.f, 0.f);
+            if (ReadMember(e, "rotation", q, ctx)) rot = glm::normalize(q);
         } else if (e.contains("euler")) {
-            rot = QuatFromEuler(ReadVec3(e["euler"], glm::vec3(0)));
+            glm::vec3 euler(0.f);
+            if (ReadMember(e, "euler", euler, ctx)) rot = QuatFromEuler(euler);
         }
-        glm::vec3 scl = ReadVec3(e.value("scale", Json()), tr.LocalScale());
+        glm::vec3 scl = tr.LocalScale();
+        ReadMember(e, "scale", scl, ctx);
         b.SetPose(tr, pos, rot, scl);
 
-        long long parentId = e.contains("parent") && e["parent"].is_number_integer() ? e["parent"].get<long long>() : 0;
+        long long parentId = 0;
+        ReadMember(e, "parent", parentId, ctx);
         if (parentId != 0) {
             auto it = objects.find(parentId);
             if (it == objects.end()) {
@@ -304,13 +336,31 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
                 LogError("{}: object '{}': \"components\" must be a list", file, name);
                 continue;
             }
-            for (const Json& ce : e["components"]) {
-                const std::string typeName = ce.is_object() ? ce.value("type", std::string()) : std::string();
-                const ComponentType* type = ComponentTypes::Find(typeName);
+            const auto& list = e["components"];
+            for (std::size_t ci = 0; ci < list.size(); ++ci) {
+                const Json& ce = list[ci];
+                auto place = ctx.EnterMember("components");
+                auto index = ctx.EnterIndex(ci);
+                if (!ce.is_object()) {
+                    reflect_detail::WrongType(ctx, "a component object", ce);
+                    continue;
+                }
+                std::string typeName;
+                if (!ce.contains("type")) {
+                    ctx.Error("a component needs a \"type\"");
+                } else {
+                    ReadMember(ce, "type", typeName, ctx);
+                }
+                bool enabled = true;
+                ReadMember(ce, "enabled", enabled, ctx);
+                long long cid = 0;
+                ReadMember(ce, "id", cid, ctx);
+                const ComponentType* type = typeName.empty() ? nullptr : ComponentTypes::Find(typeName);
                 Component* c;
                 if (!type) {
-                    LogError("{}: object '{}': unknown component type '{}' (kept as a placeholder)", file, name,
-                             typeName);
+                    if (!typeName.empty())
+                        LogError("{}: object '{}': unknown component type '{}' (kept as a placeholder)", file, name,
+                                 typeName);
                     auto m = std::make_unique<MissingComponent>();
                     m->typeName = typeName;
                     m->data = ce;
@@ -322,11 +372,8 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
                     c = type->type == std::type_index(typeid(current)) ? &go->GetTransform()
                                                                        : b.ReplaceTransform(*go, *type);
                 } else {
-                    c = b.AddInert(*go, type->create(), type->updateMask, ce.value("enabled", true));
+                    c = b.AddInert(*go, type->create(), type->updateMask, enabled);
                 }
-                long long cid = ce.is_object() && ce.contains("id") && ce["id"].is_number_integer()
-                                    ? ce["id"].get<long long>()
-                                    : 0;
                 if (cid != 0) {
                     if (refs.ids.count(cid)) LogError("{}: object '{}': id {} is used twice", file, name, cid);
                     refs.ids[cid] = c;
@@ -337,16 +384,18 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
     }
 
     for (const Made& m : made) {
+        Component* component = m.component.Get();
+        if (!component) continue;
         if (!m.fields->is_object()) {
-            LogError("{}: object '{}': \"fields\" of {} must be an object", file, m.component->Name(), m.type->name);
+            LogError("{}: object '{}': \"fields\" of {} must be an object", file, component->Name(), m.type->name);
             continue;
         }
-        ReadContext ctx(file, m.component->Name(), &refs);
-        void* target = m.type->toDescribed(*m.component);
+        ReadContext ctx(file, component->Name(), &refs);
+        void* target = m.type->toDescribed(*component);
         for (auto it = m.fields->begin(); it != m.fields->end(); ++it) {
             const FieldInfo* field = m.type->description ? m.type->description->Find(it.key()) : nullptr;
             if (!field) {
-                LogError("{}: object '{}': component {} has no field '{}'", file, m.component->Name(), m.type->name,
+                LogError("{}: object '{}': component {} has no field '{}'", file, component->Name(), m.type->name,
                          it.key());
                 continue;
             }

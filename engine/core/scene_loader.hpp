@@ -11,6 +11,10 @@
 // {"ref": id} names an object or a component of the same file and is resolved
 // after the whole file exists; for a component-typed field an object id means
 // that object's component of the field's type.
+// Hand-edited files: a member of the wrong kind is one error naming the file,
+// the object and the field, and the member keeps its default; the rest loads.
+// A file nested deeper than JsonUtility::kMaxDepth is refused, and a template
+// that includes itself (directly or through others) is refused where it recurs.
 #include <functional>
 #include <string>
 #include <string_view>

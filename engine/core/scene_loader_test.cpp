@@ -25,6 +25,32 @@ struct Door : Component {
     }
 };
 
+struct Hinge {
+    int turns = 0;
+    std::string cache;  // not described: a copy through JSON leaves it out
+    static void Describe(TypeBuilder<Hinge>& t) { t.Field("turns", &Hinge::turns); }
+};
+
+struct PlainHinge : Hinge {
+    static constexpr bool kCopyByAssignment = true;
+    static void Describe(TypeBuilder<PlainHinge>& t) { t.Base<Hinge>(); }
+};
+
+struct Panel : Component {
+    std::optional<float> tilt;
+    std::vector<std::string> labels;
+    glm::vec3 size{1.f};
+    Hinge hinge;
+    PlainHinge plainHinge;
+    static void Describe(TypeBuilder<Panel>& t) {
+        t.Field("tilt", &Panel::tilt);
+        t.Field("labels", &Panel::labels);
+        t.Field("size", &Panel::size);
+        t.Field("hinge", &Panel::hinge);
+        t.Field("plainHinge", &Panel::plainHinge);
+    }
+};
+
 std::vector<std::string>* gAwakeSeen = nullptr;
 
 struct Lift : Component {
@@ -51,6 +77,7 @@ protected:
     void SetUp() override {
         ComponentTypes::Register<Door>("Door");
         ComponentTypes::Register<Lift>("Lift");
+        ComponentTypes::Register<Panel>("Panel");
         MessageRegistry::Register<Lift, int>("Open", &Lift::Open);
     }
     testing::HeadlessWorld hw;
@@ -156,6 +183,32 @@ TEST_F(Scenes, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     EXPECT_EQ(cl->car.Get(), outside);  // outside the tree: kept
 }
 
+TEST_F(Scenes, InstantiateAssignsPlainFieldsAndCopiesOtherRecordsThroughTheirFields) {
+    EXPECT_TRUE(DescribeType<Panel>().Find("labels")->copy);
+    EXPECT_TRUE(DescribeType<Panel>().Find("plainHinge")->copy);
+    EXPECT_FALSE(DescribeType<Panel>().Find("hinge")->copy);
+    EXPECT_FALSE(DescribeType<Lift>().Find("door")->copy);
+    GameObject* go = w.CreateObject("Panel");
+    auto* panel = go->AddComponent<Panel>();
+    panel->tilt = 0.25f;
+    panel->labels = {"a", "b"};
+    panel->size = {2.f, 3.f, 4.f};
+    panel->hinge = {};
+    panel->hinge.turns = 3;
+    panel->hinge.cache = "source only";
+    panel->plainHinge.turns = 5;
+    panel->plainHinge.cache = "kept";
+    auto* copy = w.Instantiate(*go)->GetComponent<Panel>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->tilt, 0.25f);
+    EXPECT_EQ(copy->labels, panel->labels);
+    EXPECT_EQ(copy->size, panel->size);
+    EXPECT_EQ(copy->hinge.turns, 3);
+    EXPECT_EQ(copy->hinge.cache, "");
+    EXPECT_EQ(copy->plainHinge.turns, 5);
+    EXPECT_EQ(copy->plainHinge.cache, "kept");
+}
+
 TEST_F(Scenes, TemplatesAreNeverCreatedAndInstantiateIntoTheActiveScene) {
     hw.AddFile("templates/door.json",
                R"({"objects":[{"id":1,"name":"DoorT","components":[{"type":"Door","fields":{"label":"t"}}]}]})");
@@ -207,6 +260,99 @@ TEST_F(Scenes, SendMessageReachesRegisteredHandlers) {
     LogCapture cap;
     go->SendMessage("Close", {}, SendMessageOptions::RequireReceiver);
     EXPECT_TRUE(cap.ContainsError("Close"));
+}
+
+TEST_F(Scenes, AValueOfTheWrongKindIsOneErrorNamingFileObjectAndFieldAndTheRestLoads) {
+    struct Case {
+        const char* entry;  // members of the object "Bad" (or of its one component)
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"("name": 5)", "name"},
+        {R"("name": null)", "name"},
+        {R"("id": "1")", "id"},
+        {R"("template": 4)", "template"},
+        {R"("tag": 3)", "tag"},
+        {R"("layer": "2")", "layer"},
+        {R"("active": "no")", "active"},
+        {R"("position": 5)", "position"},
+        {R"("position": {"x": "1"})", "position.x"},
+        {R"("rotation": {"w": "one"})", "rotation.w"},
+        {R"("euler": [0, 90, 0])", "euler"},
+        {R"("scale": {"y": true})", "scale.y"},
+        {R"("parent": "1")", "parent"},
+        {R"("components": [{"type": 7}])", "components[0].type"},
+        {R"("components": [{"type": "Door", "enabled": "no"}])", "components[0].enabled"},
+        {R"("components": [{"type": "Door", "id": 1.5}])", "components[0].id"},
+        {R"("components": [5])", "components[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string text = std::string(R"({"objects":[{"id":1,"name":"Good"},{"name":"Bad",)") + c.entry +
+                                 R"(},{"name":"After","parent":1}]})";
+        LogCapture cap;
+        Scene scene = w.LoadSceneFromText(text, "Hand.json", LoadSceneMode::Single);
+        EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(cap.ContainsError("Hand.json")) << c.field;
+        EXPECT_TRUE(cap.ContainsError(std::string("field '") + c.field + "'"));
+        EXPECT_NE(w.Find("Good/After"), nullptr);
+        EXPECT_EQ(scene.GetRootGameObjects().size(), 2u);
+    }
+}
+
+struct Panel : Transform {};
+
+struct Holder : Component {
+    Handle<Transform> target;
+    static void Describe(TypeBuilder<Holder>& t) { t.Field("target", &Holder::target); }
+};
+
+TEST_F(Scenes, AnIdGivenToATransformThatIsReplacedNamesTheLiveTransform) {
+    ComponentTypes::Register<Transform>("Transform");
+    ComponentTypes::Register<Panel>("Panel");
+    ComponentTypes::Register<Holder>("Holder");
+    LogCapture cap;
+    w.LoadSceneFromText(R"({"objects":[
+        {"name":"Sheet","components":[{"id":2,"type":"Transform","fields":{}},{"type":"Panel"}]},
+        {"name":"User","components":[{"type":"Holder","fields":{"target":{"ref":2}}}]}]})",
+                        "Panel.json");
+    EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+    GameObject* sheet = w.Find("Sheet");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(dynamic_cast<Panel*>(&sheet->GetTransform()), nullptr);
+    EXPECT_EQ(w.Find("User")->GetComponent<Holder>()->target.Get(), &sheet->GetTransform());
+}
+
+TEST_F(Scenes, NestingPastASaneDepthIsRefusedWithAnError) {
+    const int depth = 100000;
+    const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    LogCapture cap;
+    auto roots = SceneLoader::Load(
+        w, R"({"objects":[{"name":"A","components":[{"type":"NoSuchThing","fields":{"x":)" + deep + "}}]}]}", 0,
+        "deep.json");
+    EXPECT_TRUE(roots.empty());
+    EXPECT_TRUE(cap.ContainsError("deep.json"));
+    EXPECT_TRUE(cap.ContainsError("nested deeper"));
+    // Brackets inside texts are not nesting.
+    LogCapture quiet;
+    w.LoadSceneFromText(R"({"objects":[{"name":")" + std::string(1000, '[') + R"("}]})", "Brackets.json");
+    EXPECT_EQ(quiet.Count(LogLevel::Error), 0);
+}
+
+TEST_F(Scenes, ATemplateThatIncludesItselfIsReportedNotBuiltForever) {
+    const char* self = R"({"objects":[{"template":"a"}]})";
+    hw.AddFile("templates/a.json", self);
+    hw.AddFile("templates/b.json", R"({"objects":[{"template":"c"}]})");
+    hw.AddFile("templates/c.json", R"({"objects":[{"template":"b"}]})");
+    for (const char* scene : {self, R"({"objects":[{"template":"b"}]})"}) {
+        SCOPED_TRACE(scene);
+        LogCapture cap;
+        w.LoadSceneFromText(scene, "Loop.json", LoadSceneMode::Single);
+        EXPECT_TRUE(cap.ContainsError("includes itself"));
+    }
+    LogCapture cap;
+    w.LoadSceneFromText(self, "Again.json", LoadSceneMode::Single);
+    EXPECT_EQ(w.GetActiveScene().GetRootGameObjects().size(), 1u);
 }
 
 }  // namespace

@@ -122,12 +122,14 @@ void Transform::SetSiblingIndex(int index) {
     } else {
         auto* rec = GetWorld().FindScene(GetGameObject()._scene);
         if (!rec) return;
+        World::CompactRoots(*rec);
         auto& roots = rec->roots;
         auto it = std::find(roots.begin(), roots.end(), &GetGameObject());
         if (it == roots.end()) return;
         roots.erase(it);
         index = std::clamp(index, 0, static_cast<int>(roots.size()));
         roots.insert(roots.begin() + index, &GetGameObject());
+        for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->_rootIndex = static_cast<std::int32_t>(i);
     }
 }
 

@@ -5,8 +5,6 @@
 
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
-#include "engine/core/component_types.hpp"
-#include "engine/core/message_registry.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/prefs/pref_store.hpp"
 
@@ -64,8 +62,7 @@ World::~World() {
     _scheduler.StopEverything();
     // Everything goes, as at the end of the run: disable, then destroy, root by root.
     for (auto& rec : _scenes) {
-        auto roots = rec.roots;
-        for (GameObject* go : roots) DestroyNow(*go);
+        for (GameObject* go : LiveRoots(rec)) DestroyNow(*go);
     }
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Shutdown(*this);
     _systems.clear();
@@ -145,17 +142,6 @@ GameObject* World::CreateObject(std::string name, Scene scene) {
     return go;
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> c, std::uint8_t updateMask) {
-    World& w = GetWorld();
-    Component* raw = c.get();
-    raw->_gameObject = this;
-    raw->_updateMask = updateMask;
-    w.Register(*raw);
-    _components.push_back(std::move(c));
-    if (_activeInHierarchy) w.ActivateComponent(*raw);
-    return raw;
-}
-
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     const int scene = parent ? parent->GetGameObject()._scene
                              : (original._scene == _templateScene ? _activeScene : original._scene);
@@ -210,14 +196,52 @@ void World::SetSceneRecursive(GameObject& go, int scene) {
 
 void World::AddRoot(GameObject& go) {
     if (go._transform->_parent) return;
-    if (auto* rec = FindScene(go._scene)) rec->roots.push_back(&go);
+    if (auto* rec = FindScene(go._scene)) {
+        go._rootIndex = static_cast<std::int32_t>(rec->roots.size());
+        rec->roots.push_back(&go);
+    }
 }
 
 void World::RemoveRoot(GameObject& go) {
-    if (auto* rec = FindScene(go._scene)) {
-        auto& r = rec->roots;
-        r.erase(std::remove(r.begin(), r.end(), &go), r.end());
+    const std::int32_t index = go._rootIndex;
+    go._rootIndex = -1;
+    SceneRecord* rec = FindScene(go._scene);
+    if (!rec || index < 0) return;
+    auto& r = rec->roots;
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= r.size() || r[i] != &go) return;
+    if (i + 1 == r.size()) {
+        // The newest root (an object a loader just parented): no hole at all.
+        r.pop_back();
+        while (!r.empty() && !r.back()) {
+            r.pop_back();
+            --rec->rootHoles;
+        }
+        return;
     }
+    r[i] = nullptr;
+    ++rec->rootHoles;
+    if (rec->rootHoles >= 16 && rec->rootHoles * 2 >= r.size()) CompactRoots(*rec);
+}
+
+void World::CompactRoots(SceneRecord& rec) {
+    if (rec.rootHoles == 0) return;
+    std::size_t out = 0;
+    for (GameObject* go : rec.roots) {
+        if (!go) continue;
+        go->_rootIndex = static_cast<std::int32_t>(out);
+        rec.roots[out++] = go;
+    }
+    rec.roots.resize(out);
+    rec.rootHoles = 0;
+}
+
+std::vector<GameObject*> World::LiveRoots(const SceneRecord& rec) {
+    std::vector<GameObject*> out;
+    out.reserve(rec.roots.size() - rec.rootHoles);
+    for (GameObject* go : rec.roots)
+        if (go) out.push_back(go);
+    return out;
 }
 
 // ---- lifecycle ----
@@ -249,6 +273,12 @@ void World::EnableComponent(Component& c) {
     c.OnEnable();
 }
 
+bool World::IsBeingDeactivated(const GameObject& go) const {
+    for (const GameObject* d : _deactivating)
+        if (d == &go || d->GetTransform().IsChildOf(&go.GetTransform())) return true;
+    return false;
+}
+
 void World::DisableComponent(Component& c) {
     if (!c._enableCalled) return;
     c._enableCalled = false;
@@ -262,6 +292,16 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
         return;
     }
     go._activeInHierarchy = now;
+    // While its components hear OnDisable, the object may not be switched back on
+    // (see GameObject::SetActive).
+    struct Deactivating {
+        std::vector<GameObject*>& list;
+        bool on;
+        ~Deactivating() {
+            if (on) list.pop_back();
+        }
+    } deactivating{_deactivating, !now};
+    if (!now) _deactivating.push_back(&go);
     if (now) {
         // Index loop: a component's Awake may add components to this object.
         for (std::size_t i = 0; i < go._components.size(); ++i) {
@@ -284,23 +324,6 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
         RefreshActive(child->GetGameObject(), go._activeInHierarchy);
     }
 }
-
-void GameObject::SetActive(bool active) {
-    if (_activeSelf == active) return;
-    _activeSelf = active;
-    Transform* p = _transform->Parent();
-    GetWorld().RefreshActive(*this, p ? p->GetGameObject().ActiveInHierarchy() : true);
-}
-
-void GameObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31) {
-        LogError("A game object's layer must be 0..31 (got {} for '{}')", layer, _name);
-        return;
-    }
-    _layer = layer;
-}
-
-Scene GameObject::GetScene() const { return Scene(&GetWorld(), _scene); }
 
 void Component::SetEnabled(bool enabled) {
     if (!IsBehaviour() || _enabled == enabled) return;
@@ -331,73 +354,19 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
         LogError("Coroutine couldn't be started because the game object '{}' is inactive", Name());
         return {};
     }
+    // OnDisable of an object being destroyed runs while it is still active: a
+    // routine started there would run its body up to the first wait and then die.
+    for (const Transform* t = &_gameObject->GetTransform(); t; t = t->Parent()) {
+        if (t->GetGameObject().IsDestroyPending()) {
+            LogError("Coroutine couldn't be started because the game object '{}' is being destroyed", Name());
+            return {};
+        }
+    }
     return GetWorld()._scheduler.Start(std::move(routine), InstanceId());
 }
 
 void Component::StopCoroutine(RoutineHandle handle) { GetWorld()._scheduler.Stop(handle); }
 void Component::StopAllCoroutines() { GetWorld()._scheduler.StopAll(InstanceId()); }
-
-void World::AddToLists(Component& c) {
-    for (int k = 0; k < 3; ++k) {
-        if (!(c._updateMask & (1 << k)) || c._listIndex[k] >= 0) continue;
-        c._listIndex[k] = static_cast<std::int32_t>(_lists[k].size());
-        _lists[k].push_back(&c);
-    }
-}
-
-void World::RemoveFromLists(Component& c) {
-    for (int k = 0; k < 3; ++k) {
-        if (c._listIndex[k] < 0) continue;
-        // Leave a hole: the list may be under iteration. Compacted after the phase.
-        _lists[k][static_cast<std::size_t>(c._listIndex[k])] = nullptr;
-        c._listIndex[k] = -1;
-        _listsDirty = true;
-    }
-}
-
-void World::CompactLists() {
-    if (!_listsDirty) return;
-    _listsDirty = false;
-    for (int k = 0; k < 3; ++k) {
-        auto& l = _lists[k];
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < l.size(); ++i) {
-            if (!l[i]) continue;
-            l[i]->_listIndex[k] = static_cast<std::int32_t>(out);
-            l[out++] = l[i];
-        }
-        l.resize(out);
-    }
-}
-
-void World::RunList(ListKind kind, void (Component::*fn)()) {
-    auto& l = _lists[kind];
-    // Components added during the pass wait for the next one (they have not started).
-    const std::size_t n = l.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = l[i];
-        if (!c || !c->_started) continue;
-        (c->*fn)();
-    }
-    CompactLists();
-}
-
-void World::RunPendingStarts() {
-    // Starts queued by a Start run in this same pass (bounded by the queue itself).
-    while (!_pendingStarts.empty()) {
-        auto batch = std::move(_pendingStarts);
-        _pendingStarts.clear();
-        for (auto& h : batch) {
-            Component* c = h.Get();
-            if (!c) continue;
-            c->_startQueued = false;
-            if (c->_started || c->_destroyPending || c->_gameObject->_destroyPending) continue;
-            if (!c->_enableCalled) continue;  // disabled again: starts when next enabled
-            c->_started = true;
-            c->Start();
-        }
-    }
-}
 
 // ---- destruction ----
 
@@ -413,7 +382,7 @@ void World::DestroyComponentNow(Component& c) {
     if (it != comps.end()) comps.erase(it);
 }
 
-void World::DestroyNow(GameObject& go) {
+void World::DestroyNow(GameObject& go, bool parentGoing) {
     go._destroyPending = true;
     // Children go with their parent; the parent's callbacks run first.
     for (std::size_t i = 0; i < go._components.size(); ++i) {
@@ -428,11 +397,14 @@ void World::DestroyNow(GameObject& go) {
         if (c._awoken && c.IsBehaviour()) c.OnDestroy();
     }
     auto children = go._transform->_children;
-    for (Transform* child : children) DestroyNow(child->GetGameObject());
+    for (Transform* child : children) DestroyNow(child->GetGameObject(), true);
+    go._transform->_children.clear();
     // Detach from the hierarchy.
     if (Transform* p = go._transform->_parent) {
-        auto& sib = p->_children;
-        sib.erase(std::remove(sib.begin(), sib.end(), go._transform), sib.end());
+        if (!parentGoing) {
+            auto& sib = p->_children;
+            sib.erase(std::remove(sib.begin(), sib.end(), go._transform), sib.end());
+        }
         go._transform->_parent = nullptr;
     } else {
         RemoveRoot(go);
@@ -481,8 +453,7 @@ void World::ForEachObject(const std::function<void(GameObject&)>& fn, bool inclu
     };
     for (const auto& rec : _scenes) {
         if (rec.handle == _templateScene || (!rec.loaded && rec.handle != _persistentScene)) continue;
-        auto roots = rec.roots;
-        for (GameObject* go : roots) walk(*go);
+        for (GameObject* go : LiveRoots(rec)) walk(*go);
     }
 }
 
@@ -527,135 +498,6 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
         },
         false);
     return out;
-}
-
-// ---- messages ----
-
-void GameObject::SendMessage(std::string_view method, const std::any& argument, SendMessageOptions options) {
-    bool received = false;
-    // Copy: a handler may add or remove components.
-    std::vector<Handle<Component>> comps;
-    for (std::size_t i = 1; i < _components.size(); ++i) comps.emplace_back(_components[i].get());
-    for (auto& h : comps) {
-        Component* c = h.Get();
-        if (!c || !c->IsBehaviour()) continue;
-        if (MessageRegistry::Deliver(*c, method, argument)) received = true;
-    }
-    if (!received && options == SendMessageOptions::RequireReceiver)
-        LogError("SendMessage {} has no receiver! (object '{}')", method, _name);
-}
-
-void GameObject::BroadcastMessage(std::string_view method, const std::any& argument, SendMessageOptions options) {
-    SendMessage(method, argument, SendMessageOptions::DontRequireReceiver);
-    auto children = _transform->Children();
-    for (Transform* c : children) c->GetGameObject().BroadcastMessage(method, argument, SendMessageOptions::DontRequireReceiver);
-    (void)options;
-}
-
-Component* GameObject::AddComponent(std::string_view typeName) {
-    const ComponentType* type = ComponentTypes::Find(typeName);
-    if (!type) {
-        LogError("Unknown component type '{}' (object '{}')", typeName, _name);
-        return nullptr;
-    }
-    if (type->replacesTransform) {
-        const Transform& current = *_transform;
-        if (type->type == std::type_index(typeid(current))) return _transform;
-        return SwapTransform(std::unique_ptr<Transform>(static_cast<Transform*>(type->create().release())));
-    }
-    return AttachComponent(type->create(), type->updateMask);
-}
-
-Transform* GameObject::SwapTransform(std::unique_ptr<Transform> next) {
-    Transform& old = *_transform;
-    Transform* t = next.get();
-    t->_gameObject = this;
-    t->_parent = old._parent;
-    t->_children = std::move(old._children);
-    t->_localPosition = old._localPosition;
-    t->_localRotation = old._localRotation;
-    t->_localScale = old._localScale;
-    t->_version = old._version;
-    t->_awoken = old._awoken;
-    if (t->_parent) std::replace(t->_parent->_children.begin(), t->_parent->_children.end(), &old, t);
-    for (Transform* c : t->_children) c->_parent = t;
-    GetWorld().TakeOverSlot(old, *t);
-    _transform = t;
-    _components[0] = std::move(next);
-    // The new kind of transform may derive state from the pose (a rect transform's anchors).
-    t->Touch();
-    return t;
-}
-
-// ---- frame ----
-
-void World::Frame(double deltaSeconds) {
-    if (deltaSeconds < 0) deltaSeconds = 0;
-    auto& t = _time;
-    t.frameCount++;
-    t.unscaledDeltaTime = static_cast<float>(deltaSeconds);
-    t.unscaledTime += deltaSeconds;
-    t.realtimeSinceStartup += deltaSeconds;
-    const double clamped = std::min<double>(deltaSeconds, t.maximumDeltaTime);
-    t.deltaTime = static_cast<float>(clamped * t.timeScale);
-    t.time += t.deltaTime;
-    auto clock = [&] {
-        _scheduler.SetClock({t.time, t.unscaledTime, t.frameCount, t.fixedStepCount});
-    };
-    clock();
-
-    // Input latches first, so every phase of this frame reads the same key state.
-    _input.BeginFrame(t.unscaledDeltaTime);
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->BeginFrame(*this);
-
-    // Scenes asked for last frame exist before anything of this frame runs.
-    ProcessPendingLoads();
-    RunPendingStarts();
-
-    // Physics: as many fixed steps as game time needs.
-    _fixedAccumulator += t.deltaTime;
-    const float savedDelta = t.deltaTime;
-    while (t.fixedDeltaTime > 0 && _fixedAccumulator >= t.fixedDeltaTime - 1e-9) {
-        _fixedAccumulator -= t.fixedDeltaTime;
-        t.inFixedStep = true;
-        t.deltaTime = t.fixedDeltaTime;
-        t.fixedTime += t.fixedDeltaTime;
-        RunList(kFixedList, &Component::FixedUpdate);
-        for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->PhysicsStep(*this, t.fixedDeltaTime);
-        t.fixedStepCount++;
-        clock();
-        _scheduler.ResumeAfterFixedStep();
-        t.inFixedStep = false;
-        t.deltaTime = savedDelta;
-    }
-
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->InputEvents(*this);
-    RunList(kUpdateList, &Component::Update);
-    _scheduler.ResumeAfterUpdate();
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterUpdate(*this);
-    RunList(kLateList, &Component::LateUpdate);
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render(*this);
-    _scheduler.ResumeEndOfFrame();
-    FlushDestroys();
-    ProcessUnloads();
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndFrame(*this);
-    // A crash loses at most this frame's writes.
-    _prefs->CommitFrame();
-}
-
-void World::Advance(double seconds, double frameSeconds) {
-    if (frameSeconds <= 0) frameSeconds = 1.0 / 60.0;
-    // Whole frames; a remainder becomes one shorter frame so the total is exact.
-    double left = seconds;
-    while (left > 1e-9) {
-        double dt = std::min(frameSeconds, left);
-        Frame(dt);
-        left -= dt;
-    }
-}
-
-void World::RunFrames(int count, double frameSeconds) {
-    for (int i = 0; i < count; ++i) Frame(frameSeconds);
 }
 
 // ---- application ----

@@ -153,7 +153,11 @@ private:
         int buildIndex = -1;
         bool loaded = false;
         bool unloading = false;
+        /// In order; a removed root leaves a null hole (each root knows its
+        /// index), squeezed out once holes are half the list, so removal is
+        /// constant time and the order stays as it was.
         std::vector<GameObject*> roots;
+        std::size_t rootHoles = 0;
     };
     struct PendingLoad {
         std::string path;
@@ -176,6 +180,9 @@ private:
     GameObject* NewObject(std::string name, int sceneHandle, bool isTemplate);
     void AddRoot(GameObject& go);
     void RemoveRoot(GameObject& go);
+    static void CompactRoots(SceneRecord& rec);
+    /// The roots without holes, in order.
+    static std::vector<GameObject*> LiveRoots(const SceneRecord& rec);
     void SetSceneRecursive(GameObject& go, int scene);
 
     // lifecycle
@@ -183,13 +190,17 @@ private:
     void ActivateComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    /// `go` or one of its children is in the middle of its OnDisable calls.
+    bool IsBeingDeactivated(const GameObject& go) const;
     void AwakeComponent(Component& c);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void RunList(ListKind kind, void (Component::*fn)());
     void CompactLists();
     void RunPendingStarts();
-    void DestroyNow(GameObject& go);
+    /// `parentGoing`: the parent is being destroyed too, so the child need not
+    /// leave its parent's list (the parent drops the whole list).
+    void DestroyNow(GameObject& go, bool parentGoing = false);
     void DestroyComponentNow(Component& c);
     void FlushDestroys();
     void CallOnAll(const std::function<void(Component&)>& fn);
@@ -214,6 +225,7 @@ private:
 
     std::vector<Component*> _lists[3];
     bool _listsDirty = false;
+    std::vector<GameObject*> _deactivating;  // objects whose OnDisable calls are running, outermost first
     std::vector<Handle<Component>> _pendingStarts;
     std::vector<Handle<Object>> _pendingDestroys;
     std::vector<DelayedDestroy> _delayedDestroys;

@@ -146,7 +146,7 @@ void World::UnloadNow(SceneRecord& rec) {
     const int handle = rec.handle;
     rec.unloading = true;  // objects made by the callbacks below go elsewhere
     SceneLoader::NotifyUnloading(*this, Scene(this, handle));
-    auto roots = FindScene(handle)->roots;  // an observer may have made scenes (and moved rec)
+    auto roots = LiveRoots(*FindScene(handle));  // an observer may have made scenes (and moved rec)
     for (GameObject* go : roots) DestroyNow(*go);
     SceneRecord* r = FindScene(handle);  // callbacks may have made scenes
     r->loaded = false;
@@ -237,7 +237,7 @@ int Scene::BuildIndex() const {
 }
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     auto* r = _world ? _world->FindScene(_handle) : nullptr;
-    return r ? r->roots : std::vector<GameObject*>{};
+    return r ? World::LiveRoots(*r) : std::vector<GameObject*>{};
 }
 
 }  // namespace engine

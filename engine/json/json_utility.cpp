@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.hpp"
+#include "engine/reflect/json_text.hpp"
 
 namespace engine {
 namespace {
@@ -33,7 +34,30 @@ std::string From(std::string_view source) {
 
 }  // namespace
 
+bool JsonUtility::NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::optional<Json> JsonUtility::Parse(std::string_view text, std::string_view source) {
+    if (NestsDeeperThan(text, kMaxDepth)) {
+        LogError("JSON text{} could not be parsed: nested deeper than {} levels", From(source), kMaxDepth);
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
@@ -47,7 +71,7 @@ std::optional<Json> JsonUtility::Parse(std::string_view text, std::string_view s
 
 std::string JsonUtility::Dump(const Json& value, bool pretty) {
     try {
-        return value.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
+        return ShortestJsonNumbers(value.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace));
     } catch (const std::exception& e) {
         LogError("JSON value could not be written: {}", e.what());
         return "{}";

@@ -38,8 +38,17 @@ public:
     template <Described T>
     static bool FromValueOverwrite(const Json& value, T& record, std::string_view source = {});
 
-    /// Any JSON value; nullopt (logged, with an excerpt) on malformed text.
+    /// Any JSON value; nullopt (logged, with an excerpt) on malformed text or
+    /// text nested deeper than kMaxDepth.
     static std::optional<Json> Parse(std::string_view text, std::string_view source = {});
+    /// Nesting (arrays and objects inside each other) that text from outside may
+    /// have: deeper data would exhaust the stack in the recursive steps that
+    /// follow a parse (copying, writing, records that contain themselves).
+    static constexpr int kMaxDepth = 256;
+    /// Whether `text` opens more than `limit` arrays or objects inside each other
+    /// (brackets inside strings do not count). One pass, no allocation.
+    static bool NestsDeeperThan(std::string_view text, int limit);
+
     /// Invalid UTF-8 in strings is written as U+FFFD rather than failing.
     static std::string Dump(const Json& value, bool pretty = false);
 

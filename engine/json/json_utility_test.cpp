@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -261,6 +262,47 @@ TEST(JsonUtilityTest, ValuesAndTextAgree) {
     EXPECT_TRUE(cap.ContainsError("JSON value from cache is array, expected an object"));
     EXPECT_FALSE(JsonUtility::Parse("{oops}").has_value());
     EXPECT_EQ(JsonUtility::Parse("[1]")->size(), 1u);
+}
+
+struct Reading {
+    float value = 0;
+    static void Describe(TypeBuilder<Reading>& t) { t.Field("value", &Reading::value); }
+};
+
+TEST(JsonUtilityTest, FloatsAreWrittenWithTheShortestTextThatReadsBack) {
+    // The JSON library alone writes 34.55884f as 34.558839999999996.
+    const float values[] = {34.55884f, 0.1f, 100.f, -0.f, 3.4028235e38f, 1e-45f};
+    const char* texts[] = {"34.55884", "0.1", "100.0", "-0.0", "3.4028235e+38", "1e-45"};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const std::string text = JsonUtility::ToJson(Reading{values[i]});
+        EXPECT_EQ(text, std::string(R"({"value":)") + texts[i] + "}");
+        const auto back = JsonUtility::FromJson<Reading>(text);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->value), std::bit_cast<std::uint32_t>(values[i])) << text;
+    }
+    // Numbers inside texts and integers stay as they are.
+    EXPECT_EQ(JsonUtility::Dump(Json::parse(R"({"a":"34.558839999999996","b":12,"c":[1.5e300]})")),
+              R"({"a":"34.558839999999996","b":12,"c":[1.5e+300]})");
+}
+
+struct Chain {
+    std::vector<Chain> next;
+    static void Describe(TypeBuilder<Chain>& t) { t.Field("next", &Chain::next); }
+};
+
+TEST(JsonUtilityTest, NestingPastASaneDepthIsRefusedNotAStackOverflow) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += R"({"next":[)";
+    for (int i = 0; i < 100000; ++i) deep += "]}";
+    LogCapture cap;
+    EXPECT_EQ(JsonUtility::FromJson<Chain>(deep, "chain.json"), std::nullopt);
+    EXPECT_TRUE(cap.ContainsError("chain.json"));
+    EXPECT_TRUE(cap.ContainsError("nested deeper"));
+    // Within the limit the record reads.
+    std::string shallow;
+    for (int i = 0; i < 50; ++i) shallow += R"({"next":[)";
+    for (int i = 0; i < 50; ++i) shallow += "]}";
+    EXPECT_TRUE(JsonUtility::FromJson<Chain>(shallow).has_value());
 }
 
 }  // namespace

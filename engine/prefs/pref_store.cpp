@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <system_error>
 #include <utility>
@@ -39,6 +40,25 @@ std::string CreateSchemaSql() {
 }
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+// What SQLite says of a file it finds damaged; every other failure to open or
+// write (permissions, a full or read-only disk, I/O) says nothing about the file.
+bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
+
+// "file:" URI of a path, read as an unchanging file.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri += fmt::format("%{:02X}", c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// The smallest database SQLite writes is one 512-byte page with a 100-byte header.
+constexpr std::uintmax_t kDatabaseHeaderBytes = 100;
 
 std::string_view ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -52,6 +72,42 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 }
 
 }  // namespace
+
+int PrefStore::ReadValues(sqlite3* d, const std::string& name, ValueMap& values) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(d, "SELECT key, type, value FROM prefs", -1, &s, nullptr);
+    StmtPtr select(s);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::string key(ColumnText(s, 0));
+        const int type = sqlite3_column_int(s, 1);
+        const int storage = sqlite3_column_type(s, 2);
+        const int64_t number = sqlite3_column_int64(s, 2);
+        if (type == kTypeInt && storage == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
+            values.emplace(std::move(key), Entry{static_cast<int>(number)});
+        } else if (type == kTypeFloat && storage == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {
+            values.emplace(std::move(key), Entry{std::bit_cast<float>(static_cast<uint32_t>(number))});
+        } else if (type == kTypeString && storage == SQLITE_TEXT) {
+            values.emplace(std::move(key), Entry{std::string(ColumnText(s, 2))});
+        } else {
+            LogWarning("Preference store {}: ignoring key '{}' with an unreadable value", name, key);
+        }
+    }
+    return rc;
+}
+
+// Problems SQLite itself would not call damage: a folder where the file should
+// be, and a file too short to be a database, which SQLite takes for an empty one.
+std::optional<PrefStore::OpenFailure> PrefStore::ShapeProblem(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) return std::nullopt;
+    if (fs::is_directory(status)) return OpenFailure{"a folder is in the way", false, true};
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > 0 && size < kDatabaseHeaderBytes)
+        return OpenFailure{fmt::format("{} bytes are too few for a database", size), false, true};
+    return std::nullopt;
+}
 
 void PrefStore::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void PrefStore::StmtFinalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -67,24 +123,34 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);  // a failure shows when opening
 
-    std::optional<OpenFailure> failure = store->Attach(file, false);
+    std::optional<OpenFailure> failure = ShapeProblem(file);
+    if (!failure) failure = store->Attach(file, AttachMode::ReadWrite);
     if (!failure) return store;
     if (failure->inUse) {
         LogError("Preference store {} is in use ({}); preferences will not be kept this session", file.string(),
                  failure->reason);
-        store->AttachMemoryFallback();
+        store->AttachMemoryKeepingFileValues(file);
+        return store;
+    }
+    if (!failure->damaged) {
+        // Permissions or a read-only disk: the file is fine, so it stays where it is.
+        store->AttachMemoryKeepingFileValues(file);
+        LogError("Preference store {} cannot be opened for writing ({}); {} this session, and nothing will be kept",
+                 file.string(), failure->reason,
+                 store->_values.empty() ? "playing without saved preferences" : "playing with its saved values");
         return store;
     }
     std::optional<fs::path> aside = MoveFileAside(file, {"-wal", "-shm", "-journal"});
     if (!aside) {
-        LogError("Preference store {} cannot be used ({}) nor moved aside; preferences will not be kept this session",
+        LogError("Preference store {} is damaged ({}) and cannot be moved aside; preferences will not be kept this "
+                 "session",
                  file.string(), failure->reason);
         store->AttachMemoryFallback();
         return store;
     }
     LogError("Preference store {} is damaged ({}); moved it aside to {} and started a fresh one", file.string(),
              failure->reason, aside->string());
-    if (auto again = store->Attach(file, false)) {
+    if (auto again = store->Attach(file, AttachMode::ReadWrite)) {
         LogError("Cannot start a fresh preference store {} ({}); preferences will not be kept this session",
                  file.string(), again->reason);
         store->AttachMemoryFallback();
@@ -93,21 +159,36 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
 }
 
 void PrefStore::AttachMemoryFallback() {
-    if (auto failure = Attach({}, true)) LogError("Cannot create an in-memory preference store: {}", failure->reason);
+    if (auto failure = Attach({}, AttachMode::Memory))
+        LogError("Cannot create an in-memory preference store: {}", failure->reason);
 }
 
-std::optional<PrefStore::OpenFailure> PrefStore::Attach(const fs::path& file, bool inMemory) {
+void PrefStore::AttachMemoryKeepingFileValues(const fs::path& file) {
+    ValueMap kept;
+    if (!Attach(file, AttachMode::ReadOnly) || !Attach(file, AttachMode::Snapshot)) kept = std::move(_values);
+    AttachMemoryFallback();
+    _values = std::move(kept);
+}
+
+std::optional<PrefStore::OpenFailure> PrefStore::Attach(const fs::path& file, AttachMode mode) {
+    const bool inMemory = mode == AttachMode::Memory;
+    const bool readOnly = mode == AttachMode::ReadOnly || mode == AttachMode::Snapshot;
     const std::string name = inMemory ? ":memory:" : file.string();
     sqlite3* raw = nullptr;
     // One thread uses the connection, so SQLite's per-call locking is waste.
-    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    if (mode == AttachMode::Snapshot) flags |= SQLITE_OPEN_URI;
+    const std::string target = mode == AttachMode::Snapshot ? ImmutableUri(file) : name;
+    int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
     DbPtr db(raw);
     sqlite3* d = db.get();
 
-    auto fail = [&](int code, std::string_view what) {
+    // `damaged`: for failures SQLite reports, whether its code says so; for our
+    // own checks (code SQLITE_OK), as the caller says.
+    auto fail = [&](int code, std::string_view what, bool damaged = true) {
         OpenFailure failure;
         failure.inUse = IsBusy(code);
+        failure.damaged = code == SQLITE_OK ? damaged : IsDamage(code);
         failure.reason = std::string(what);
         if (code != SQLITE_OK) failure.reason += fmt::format(": {}", d ? sqlite3_errmsg(d) : sqlite3_errstr(code));
         // Closing must not fold a WAL into a file we are about to move aside.
@@ -117,7 +198,7 @@ std::optional<PrefStore::OpenFailure> PrefStore::Attach(const fs::path& file, bo
     if (rc != SQLITE_OK) return fail(rc, "cannot open");
     sqlite3_extended_result_codes(d, 1);
     sqlite3_busy_timeout(d, kPatientBusyMs);
-    if (sqlite3_db_readonly(d, "main") == 1) return fail(SQLITE_OK, "file is read-only");
+    if (!readOnly && sqlite3_db_readonly(d, "main") == 1) return fail(SQLITE_OK, "file is read-only", false);
 
     auto queryInt = [&](const char* sql, int64_t& out) {
         sqlite3_stmt* s = nullptr;
@@ -158,6 +239,11 @@ std::optional<PrefStore::OpenFailure> PrefStore::Attach(const fs::path& file, bo
         if (names != "key,type,value,") return fail(SQLITE_OK, "wrong schema");
     }
 
+    if (readOnly) {
+        if (fresh) return fail(SQLITE_OK, "no preference table", false);
+        _values.clear();
+        return ReadValues(d, name, _values) == SQLITE_DONE ? std::nullopt : fail(SQLITE_ERROR, "not readable", false);
+    }
     if (!inMemory) {
         // WAL with synchronous=NORMAL: a commit is a plain write (safe from a
         // process crash); fsync happens only at checkpoints, i.e. in Save.
@@ -181,28 +267,7 @@ std::optional<PrefStore::OpenFailure> PrefStore::Attach(const fs::path& file, bo
     }
 
     ValueMap values;
-    {
-        sqlite3_stmt* s = nullptr;
-        rc = sqlite3_prepare_v2(d, "SELECT key, type, value FROM prefs", -1, &s, nullptr);
-        StmtPtr select(s);
-        if (rc != SQLITE_OK) return fail(rc, "not readable");
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            std::string key(ColumnText(s, 0));
-            const int type = sqlite3_column_int(s, 1);
-            const int storage = sqlite3_column_type(s, 2);
-            const int64_t number = sqlite3_column_int64(s, 2);
-            if (type == kTypeInt && storage == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
-                values.emplace(std::move(key), Entry{static_cast<int>(number)});
-            } else if (type == kTypeFloat && storage == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {
-                values.emplace(std::move(key), Entry{std::bit_cast<float>(static_cast<uint32_t>(number))});
-            } else if (type == kTypeString && storage == SQLITE_TEXT) {
-                values.emplace(std::move(key), Entry{std::string(ColumnText(s, 2))});
-            } else {
-                LogWarning("Preference store {}: ignoring key '{}' with an unreadable value", name, key);
-            }
-        }
-        if (rc != SQLITE_DONE) return fail(rc, "not readable");
-    }
+    if ((rc = ReadValues(d, name, values)) != SQLITE_DONE) return fail(rc, "not readable");
 
     auto prepare = [&](const char* sql, StmtPtr& out) {
         sqlite3_stmt* s = nullptr;

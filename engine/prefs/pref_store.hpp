@@ -20,11 +20,13 @@ enum class PrefType { None, Int, Float, String };
 
 class PrefStore {
 public:
-    /// Never null. Creates missing folders. A file that cannot be used (not a
-    /// database, another schema, failed check, cannot be opened) is moved
-    /// aside to "<file>.damaged-<time>" with its -wal/-shm, the error is
-    /// logged and a fresh store starts. If even that fails the store lives in
-    /// memory only for this session (logged).
+    /// Never null. Creates missing folders. A damaged file (not a database, a
+    /// file too short to be one, another schema, a failed check, a folder in
+    /// the way) is moved aside to "<file>.damaged-<time>" with its -wal/-shm,
+    /// the error is logged and a fresh store starts. A store that cannot be
+    /// opened or written (permissions, a read-only disk) is left where it is:
+    /// its values are read when they can be, the store lives in memory for
+    /// this session, and the error says that nothing will be kept.
     static std::unique_ptr<PrefStore> Open(const std::filesystem::path& file);
     static std::unique_ptr<PrefStore> OpenInMemory();
     /// Saves.
@@ -77,15 +79,26 @@ private:
     };
     using ValueMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
-    /// Why a file could not be used; `inUse` when another process holds it,
-    /// which is no reason to move it aside.
+    /// Why a file could not be used. Only `damaged` is reason to move it aside:
+    /// `inUse` means another process holds it, and neither means it could not
+    /// be opened or written (permissions, a read-only disk).
     struct OpenFailure {
         std::string reason;
         bool inUse = false;
+        bool damaged = false;
     };
+    /// Snapshot: read-only, taking the file as it is without its -wal/-shm
+    /// (a read-only folder where SQLite could not make them).
+    enum class AttachMode { ReadWrite, ReadOnly, Snapshot, Memory };
 
     PrefStore() = default;
-    std::optional<OpenFailure> Attach(const std::filesystem::path& file, bool inMemory);
+    /// ReadOnly and Snapshot only load the file's values (no connection is kept).
+    std::optional<OpenFailure> Attach(const std::filesystem::path& file, AttachMode mode);
+    static std::optional<OpenFailure> ShapeProblem(const std::filesystem::path& file);
+    /// Every readable row of the prefs table; SQLITE_DONE when all were read.
+    static int ReadValues(sqlite3* db, const std::string& name, ValueMap& values);
+    /// Runs in memory with the values the file holds, when it can be read.
+    void AttachMemoryKeepingFileValues(const std::filesystem::path& file);
     void AttachMemoryFallback();
     void Set(std::string_view key, Value value);
     void MarkPending(ValueMap::iterator it);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "engine/base/log.hpp"
@@ -390,6 +393,86 @@ TEST_F(PrefStoreTest, EmptyFileIsAFreshStoreNotDamage) {
     store->Save();
     EXPECT_EQ(cap.Count(LogLevel::Error), 0);
     EXPECT_TRUE(DamagedFiles().empty());
+}
+
+TEST_F(PrefStoreTest, AFileTooShortToBeADatabaseIsDamageNotAFreshStore) {
+    fs::create_directories(_file.parent_path());
+    ASSERT_TRUE(WriteFileAtomic(_file, "x"));
+    LogCapture cap;
+    auto store = OpenFile();
+    ASSERT_EQ(DamagedFiles().size(), 1u);
+    EXPECT_EQ(ReadFile(DamagedFiles()[0]), "x");
+    EXPECT_TRUE(cap.ContainsError("damaged"));
+    store->SetInt("works", 1);
+    store->Save();
+    EXPECT_EQ(OpenFile()->GetInt("works"), 1);
+}
+
+// Runs `check` in a child process without root's right to read and write
+// anything (as the player's own account would be); returns its exit status.
+int RunWithoutRoot(const std::function<int()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(PrefStoreTest, AStoreThatCannotBeOpenedOrWrittenIsReportedAndLeftWhereItIs) {
+    struct Case {
+        const char* name;
+        fs::perms file;    // none: no file
+        fs::perms folder;
+        bool valuesRead;
+    };
+    const fs::perms none = fs::perms::none;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms openFolder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms closedFolder = openFolder & ~fs::perms::owner_write;
+    const Case cases[] = {
+        {"read-only file", readOnly, openFolder, true},
+        {"read-only folder", readOnly | fs::perms::owner_write, closedFolder, true},
+        {"unreadable file", none, openFolder, false},
+        {"no file in a read-only folder", none, closedFolder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_file.parent_path());
+        const bool hasFile = std::string_view(c.name) != "no file in a read-only folder";
+        if (hasFile) {
+            auto store = OpenFile();
+            store->SetString("name", "Ada");
+            store->Save();
+        } else {
+            fs::create_directories(_file.parent_path());
+        }
+        const std::optional<std::string> before = hasFile ? ReadFile(_file) : std::nullopt;
+        if (hasFile) fs::permissions(_file, c.file);
+        fs::permissions(_file.parent_path(), c.folder);
+        // The child must not own the files (as root owns them here), so it runs as nobody.
+        const int status = RunWithoutRoot([&] {
+            LogCapture cap;
+            auto store = OpenFile();
+            if (store->GetString("name") != (c.valuesRead ? "Ada" : "")) return 1;
+            if (!cap.ContainsError(_file.string()) || !cap.ContainsError("nothing will be kept")) return 2;
+            if (cap.ContainsError("damaged")) return 3;
+            store->SetInt("this session", 1);  // works in memory
+            store->Save();
+            return store->GetInt("this session") == 1 ? 0 : 4;
+        });
+        fs::permissions(_file.parent_path(), openFolder);
+        EXPECT_EQ(status, 0) << "1: values, 2: the error, 3: called damage, 4: the session store";
+        EXPECT_TRUE(DamagedFiles().empty());
+        if (hasFile) {
+            fs::permissions(_file, readOnly | fs::perms::owner_write);
+            EXPECT_EQ(ReadFile(_file), before);
+            EXPECT_EQ(OpenFile()->GetString("name"), "Ada");
+        }
+    }
 }
 
 }  // namespace

@@ -28,7 +28,9 @@
 //   place, so a codec may keep &out to fix it up once the whole file is loaded
 //   (fields declared with TypeBuilder::Property are the exception).
 // - Codecs never throw.
+#include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -36,6 +38,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -144,6 +147,96 @@ struct FieldCodec<R, void> {
     }
 };
 
+/// The numbers the enum codec checks for enumerators. An enum with enumerators
+/// outside -128..255 (within its underlying type) specialises this.
+template <typename E>
+struct EnumProbeRange {
+    static constexpr int kMin = -128;
+    static constexpr int kMax = 255;
+};
+
+namespace reflect_detail {
+
+// Whether V names an enumerator: the compiler spells a value without a name as
+// a cast, "(E)5", where it spells a declared one "E::Five".
+template <auto V>
+constexpr bool IsEnumerator() {
+    constexpr std::string_view f = __PRETTY_FUNCTION__;
+    constexpr auto at = f.find("V = ");
+    static_assert(at != std::string_view::npos, "unknown compiler spelling of template arguments");
+    return f[at + 4] != '(';
+}
+
+template <typename E>
+concept FixedEnum = std::is_enum_v<E> && requires { E{std::underlying_type_t<E>{}}; };
+
+/// Flag sets: enums with an operator| accept any union of their enumerators.
+template <typename E>
+concept FlagEnum = requires(E a, E b) {
+    { a | b } -> std::same_as<E>;
+};
+
+template <typename E>
+constexpr std::int64_t ProbeMin() {
+    using U = std::underlying_type_t<E>;
+    return std::max<std::int64_t>(EnumProbeRange<E>::kMin, static_cast<std::int64_t>(std::numeric_limits<U>::min()));
+}
+template <typename E>
+constexpr std::int64_t ProbeMax() {
+    using U = std::underlying_type_t<E>;
+    constexpr auto top = std::numeric_limits<U>::max();
+    constexpr std::int64_t limit = static_cast<std::uint64_t>(top) > 0x7fffffffffffffffULL
+                                       ? std::numeric_limits<std::int64_t>::max()
+                                       : static_cast<std::int64_t>(top);
+    return std::min<std::int64_t>(EnumProbeRange<E>::kMax, limit);
+}
+
+template <typename E, std::int64_t Min, std::int64_t... I>
+constexpr std::array<bool, sizeof...(I)> EnumeratorTable(std::integer_sequence<std::int64_t, I...>) {
+    return {IsEnumerator<static_cast<E>(Min + I)>()...};
+}
+
+template <typename E>
+struct EnumValues {
+    static constexpr std::int64_t kMin = ProbeMin<E>();
+    static constexpr std::int64_t kMax = ProbeMax<E>();
+    static constexpr auto kTable =
+        EnumeratorTable<E, kMin>(std::make_integer_sequence<std::int64_t, kMax - kMin + 1>{});
+    // Single-bit enumerators above the probed range, for flag sets.
+    static constexpr std::uint64_t HighBits() {
+        using U = std::make_unsigned_t<std::underlying_type_t<E>>;
+        return []<std::size_t... B>(std::index_sequence<B...>) {
+            std::uint64_t bits = 0;
+            ((bits |= (static_cast<std::uint64_t>(U{1}) << B) > static_cast<std::uint64_t>(kMax) &&
+                              IsEnumerator<static_cast<E>(static_cast<U>(U{1} << B))>()
+                          ? (std::uint64_t{1} << B)
+                          : 0),
+             ...);
+            return bits;
+        }(std::make_index_sequence<sizeof(U) * 8>{});
+    }
+    static constexpr std::uint64_t Mask() {
+        std::uint64_t mask = 0;
+        for (std::int64_t v = kMin; v <= kMax; ++v)
+            if (kTable[static_cast<std::size_t>(v - kMin)]) mask |= static_cast<std::uint64_t>(v);
+        if constexpr (FlagEnum<E>) mask |= HighBits();
+        return mask;
+    }
+    static bool Declared(std::int64_t v) {
+        if constexpr (FlagEnum<E>) {
+            constexpr std::uint64_t mask = Mask();
+            return (static_cast<std::uint64_t>(v) & ~mask) == 0;
+        } else {
+            return v >= kMin && v <= kMax && kTable[static_cast<std::size_t>(v - kMin)];
+        }
+    }
+};
+
+}  // namespace reflect_detail
+
+/// Enums are stored as their number. A number that is none of the enum's
+/// enumerators (nor, for a flag set, a union of them) is an error and the field
+/// keeps its value. Enums without a fixed underlying type are not checked.
 template <typename E>
     requires std::is_enum_v<E>
 struct FieldCodec<E, void> {
@@ -151,6 +244,12 @@ struct FieldCodec<E, void> {
     static bool Read(E& out, const Json& in, ReadContext& ctx) {
         Underlying v{};
         if (!FieldCodec<Underlying>::Read(v, in, ctx)) return false;
+        if constexpr (reflect_detail::FixedEnum<E>) {
+            if (!reflect_detail::EnumValues<E>::Declared(static_cast<std::int64_t>(v))) {
+                ctx.Error(fmt::format("{} is none of the values of this enum", static_cast<std::int64_t>(v)));
+                return false;
+            }
+        }
         out = static_cast<E>(v);
         return true;
     }

@@ -282,6 +282,32 @@ TEST(FieldCodecTest, EnumsAreTheirUnderlyingNumber) {
     EXPECT_EQ(tooBig.value, Small::One);
 }
 
+enum class Car : std::int32_t { None = 0, Sedan = 1, Van = 9, Old = -3 };
+enum class Marks : std::uint32_t { None = 0, Dent = 1, Rust = 2, Scratch = 16, Wreck = 1u << 20 };
+Marks operator|(Marks a, Marks b) { return Marks(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b)); }
+
+TEST(FieldCodecTest, ANumberThatIsNoneOfTheEnumsValuesKeepsTheFieldWithAnError) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cars[] = {{"1", true}, {"9", true}, {"-3", true}, {"0", true},
+                         {"5", false}, {"10", false}, {"-1", false}, {"100000", false}};
+    for (const Case& c : cars) {
+        LogCapture cap;
+        auto r = ReadFrom<Car>(c.text, Car::Sedan);
+        EXPECT_EQ(r.ok, c.ok) << c.text;
+        EXPECT_EQ(r.errors, c.ok ? 0 : 1) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(r.value, Car::Sedan) << c.text;
+            EXPECT_TRUE(cap.ContainsError("codec.json")) << c.text;
+        }
+    }
+    // A flag set takes any union of its flags, and nothing else.
+    const Case marks[] = {{"19", true}, {"1048577", true}, {"0", true}, {"4", false}, {"2097152", false}};
+    for (const Case& c : marks) EXPECT_EQ(ReadFrom<Marks>(c.text, Marks::None).ok, c.ok) << c.text;
+}
+
 TEST(FieldCodecTest, GlmValuesAreObjectsOfAxes) {
     EXPECT_EQ(WriteText(glm::vec2(1.5f, -2.0f)), R"({"x":1.5,"y":-2.0})");
     EXPECT_EQ(WriteText(glm::vec3(0.1f, 0.2f, 0.3f)), R"({"x":0.1,"y":0.2,"z":0.3})");

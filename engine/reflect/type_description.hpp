@@ -18,7 +18,9 @@
 // DescribeType<T>() built it. Holding the object through a base pointer, cast
 // to T* first (static_cast<void*>(static_cast<T*>(base))): base-class
 // subobjects may sit at another address.
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,6 +40,10 @@ struct FieldInfo {
     /// name on ctx's field path first; call it directly and you do that yourself.
     std::function<bool(void* obj, const Json& value, ReadContext& ctx)> read;
     std::function<Json(const void* obj, WriteContext& ctx)> write;
+    /// Copies the member from one object to another by assignment, for copies
+    /// of objects (Instantiate); empty when the value must go through JSON
+    /// (references, accessors, records that did not opt in). See PlainField.
+    std::function<void(const void* from, void* to)> copy;
 };
 
 /// Immutable once built; DescribeType keeps one per type for the whole run.
@@ -109,6 +115,31 @@ const TypeDescription& DescribeType() {
     return description;
 }
 
+/// A record whose whole state lies in its described fields may declare
+/// `static constexpr bool kCopyByAssignment = true;`: object copies then assign
+/// it instead of writing and reading it back as JSON (the same result, faster).
+template <typename T>
+concept CopyByAssignment = Described<T> && requires {
+    requires T::kCopyByAssignment;
+};
+
+/// Field types whose assignment gives what a JSON round trip gives: numbers,
+/// enums, texts, vectors and quaternions, records that opted in, and lists and
+/// optionals of those. References never are (copies remap them).
+template <typename F>
+struct PlainField : std::bool_constant<std::is_arithmetic_v<F> || std::is_enum_v<F> ||
+                                       std::is_same_v<F, std::string> || CopyByAssignment<F>> {};
+template <typename X>
+struct PlainField<std::vector<X>> : PlainField<X> {};
+template <typename X>
+struct PlainField<std::optional<X>> : PlainField<X> {};
+template <typename X, std::size_t N>
+struct PlainField<std::array<X, N>> : PlainField<X> {};
+template <glm::length_t L, typename X, glm::qualifier Q>
+struct PlainField<glm::vec<L, X, Q>> : std::true_type {};
+template <typename X, glm::qualifier Q>
+struct PlainField<glm::qua<X, Q>> : std::true_type {};
+
 template <typename T>
 template <typename F, typename C>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string_view name, F C::*member) {
@@ -122,7 +153,13 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string_view name, F C::*member) {
             return FieldCodec<F>::Read(static_cast<T*>(obj)->*m, value, ctx);
         },
         [m](const void* obj, WriteContext& ctx) { return FieldCodec<F>::Write(static_cast<const T*>(obj)->*m, ctx); },
+        {},
     });
+    if constexpr (PlainField<F>::value) {
+        _fields.back().copy = [m](const void* from, void* to) {
+            static_cast<T*>(to)->*m = static_cast<const T*>(from)->*m;
+        };
+    }
     return *this;
 }
 
@@ -141,7 +178,13 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
             [inner](const void* obj, WriteContext& ctx) {
                 return inner->write(static_cast<const B*>(static_cast<const T*>(obj)), ctx);
             },
+            {},
         });
+        if (inner->copy) {
+            _fields.back().copy = [inner](const void* from, void* to) {
+                inner->copy(static_cast<const B*>(static_cast<const T*>(from)), static_cast<B*>(static_cast<T*>(to)));
+            };
+        }
     }
     return *this;
 }
@@ -162,6 +205,7 @@ TypeBuilder<T>& TypeBuilder<T>::Property(std::string_view name, Get get, Set set
         [get](const void* obj, WriteContext& ctx) {
             return FieldCodec<F>::Write(std::invoke(get, *static_cast<const T*>(obj)), ctx);
         },
+        {},
     });
     return *this;
 }

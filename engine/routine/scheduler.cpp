@@ -74,6 +74,7 @@ RoutineHandle Scheduler::Start(Routine task, std::uint64_t owner, CancellationTo
     e.wait = {};
     e.runToken = std::move(token);
     e.scheduler = this;
+    e.startPass = _currentPass;
     ++_running;
     RoutineHandle handle{index, e.generation};
     ResumeEntry(index);
@@ -182,11 +183,20 @@ bool Scheduler::Ready(const Entry& e) const {
 }
 
 void Scheduler::ResumeKinds(bool (*match)(WaitKind)) {
-    // Only routines that exist now are considered; one started during this pass waits its turn.
+    // Only routines that exist now are considered; one started during this pass
+    // waits for the next one, whether it got a new slot or a freed one.
+    const std::uint64_t pass = ++_passCount;
+    const std::uint64_t outer = _currentPass;
+    _currentPass = pass;
+    struct Restore {
+        std::uint64_t& current;
+        std::uint64_t value;
+        ~Restore() { current = value; }
+    } restore{_currentPass, outer};
     const std::uint32_t count = static_cast<std::uint32_t>(_entries.size());
     for (std::uint32_t i = 1; i < count; ++i) {
         Entry& e = *_entries[i];
-        if (!e.alive || e.running || !match(e.wait.kind)) continue;
+        if (!e.alive || e.running || !match(e.wait.kind) || e.startPass == pass) continue;
         if (e.wait.token.IsCancellationRequested() || e.runToken.IsCancellationRequested()) {
             Finish(i);
             continue;

@@ -28,6 +28,7 @@ struct Entry {
     CancellationToken runToken;  // Run's token: ends the task at any wait
     double deadline = 0;
     std::uint64_t stamp = 0;  // frame or physics step count when the wait began
+    std::uint64_t startPass = 0;  // the resume pass it was started in (0: outside any)
     Scheduler* scheduler = nullptr;
 };
 }  // namespace routine_detail
@@ -77,6 +78,8 @@ private:
     std::vector<std::uint32_t> _free;
     SchedulerClock _clock;
     int _running = 0;
+    std::uint64_t _passCount = 0;
+    std::uint64_t _currentPass = 0;  // 0 outside a resume pass
 };
 
 }  // namespace engine

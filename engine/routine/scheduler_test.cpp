@@ -191,6 +191,41 @@ TEST(Scheduler, WaitUntilChecksOncePerFrame) {
     EXPECT_TRUE(done);
 }
 
+Routine WaitTrue(int& resumed) {
+    co_await WaitUntil([] { return true; });
+    ++resumed;
+}
+
+Routine StartsAnotherAfterAFrame(Scheduler& s, int& resumed) {
+    co_await NextFrame();
+    s.Start(WaitTrue(resumed));
+}
+
+Routine Short() { co_await NextFrame(); }
+
+TEST(Scheduler, ARoutineStartedDuringAResumePassWaitsForTheNextPassWhateverItsSlot) {
+    // A true WaitUntil begun before the pass (in Update) resumes in it.
+    {
+        Driver d;
+        int resumed = 0;
+        d.s.Start(WaitTrue(resumed));
+        d.Frame();
+        EXPECT_EQ(resumed, 1);
+    }
+    for (bool freedSlotFirst : {false, true}) {
+        SCOPED_TRACE(freedSlotFirst ? "reuses a freed slot" : "takes a new slot");
+        Driver d;
+        int resumed = 0;
+        d.s.Start(StartsAnotherAfterAFrame(d.s, resumed));
+        // A slot after the starter's, freed before the pass, is what the new routine gets.
+        if (freedSlotFirst) d.s.Stop(d.s.Start(Short()));
+        d.Frame();
+        EXPECT_EQ(resumed, 0);
+        d.Frame();
+        EXPECT_EQ(resumed, 1);
+    }
+}
+
 Routine Throws() {
     co_await NextFrame();
     throw std::runtime_error("boom");

@@ -1,8 +1,10 @@
 #include "engine/save/data_folder.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -45,8 +47,23 @@ fs::path DataFolder::Resolve(std::optional<fs::path> override) {
     fs::path dir = fs::absolute(Choose(std::move(override)), ec).lexically_normal();
     if (!dir.has_filename()) dir = dir.parent_path();  // no trailing separator
     fs::create_directories(dir, ec);
-    if (ec) LogError("Cannot create data folder {}: {}", dir.string(), ec.message());
     return dir;
+}
+
+std::optional<std::string> DataFolder::Problem(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec) return fmt::format("it cannot be created ({})", ec.message());
+    }
+    if (!fs::is_directory(dir, ec)) return std::string("it is not a folder");
+    // Permission bits do not tell (root, read-only disks): try to write a file.
+    const fs::path probe = dir / fmt::format(".garage-write-test-{}", ::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return fmt::format("it cannot be written ({})", std::generic_category().message(errno));
+    ::close(fd);
+    fs::remove(probe, ec);
+    return std::nullopt;
 }
 
 std::optional<fs::path> DataFolder::OverrideFromArgs(std::span<const char* const> args) {

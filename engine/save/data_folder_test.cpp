@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -77,6 +78,18 @@ TEST(DataFolderTest, RelativeOverrideBecomesAbsolute) {
     fs::current_path(old);
     EXPECT_EQ(resolved, dir.Path() / "data");
     EXPECT_TRUE(fs::is_directory(dir.Path() / "data"));
+}
+
+TEST(DataFolderTest, AFolderThatCannotBeMadeOrIsNoFolderIsAProblem) {
+    testing::TestTempDir dir;
+    { std::ofstream(dir / "file") << "x"; }
+    const auto below = DataFolder::Problem(dir / "file" / "data");
+    ASSERT_TRUE(below.has_value());
+    EXPECT_NE(below->find("cannot be created"), std::string::npos) << *below;
+    EXPECT_EQ(DataFolder::Problem(dir / "file"), std::optional<std::string>("it is not a folder"));
+    EXPECT_EQ(DataFolder::Problem(dir / "new"), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(dir / "new"));
+    EXPECT_TRUE(fs::is_empty(dir / "new")) << "the write test leaves nothing behind";
 }
 
 TEST(DataFolderTest, OverrideFromArgs) {

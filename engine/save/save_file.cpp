@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/log.hpp"
+#include "engine/reflect/json_text.hpp"
 #include "engine/save/atomic_file.hpp"
 
 namespace engine {
@@ -78,7 +79,7 @@ bool SaveFile::Exists() const {
 void SaveFile::WriteAll() {
     // Replace rather than throw on text that is not UTF-8: a save must never
     // take the game down.
-    std::string text = _records.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    std::string text = ShortestJsonNumbers(_records.dump(1, '\t', false, nlohmann::json::error_handler_t::replace));
     text += '\n';
     WriteFileAtomic(_file, text);
 }

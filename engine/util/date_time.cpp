@@ -281,12 +281,16 @@ public:
         ++_pos;
         return true;
     }
-    /// Reads between minDigits and maxDigits decimal digits.
+    /// Reads between minDigits and maxDigits decimal digits. A pattern may allow
+    /// any number of digits ("yyyyyyyyyyyyyyyyyyyy"): past 18 significant digits
+    /// the value stays at 10^18, larger than every field allows, never overflowing.
     bool Digits(int minDigits, int maxDigits, int64_t& value, int* read = nullptr) {
+        constexpr int64_t kSaturated = 1000000000000000000;
         value = 0;
         int n = 0;
         while (n < maxDigits && !AtEnd() && _text[_pos] >= '0' && _text[_pos] <= '9') {
-            value = value * 10 + (_text[_pos++] - '0');
+            const int digit = _text[_pos++] - '0';
+            value = value < kSaturated / 10 ? value * 10 + digit : kSaturated;
             ++n;
         }
         if (read) *read = n;

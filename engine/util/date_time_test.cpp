@@ -312,6 +312,18 @@ TEST(DateTime, BadFormatsAreLoggedAndGiveEmpty) {
     }
 }
 
+TEST(DateTime, ParseExactWithALongRunOfDigitsNeitherOverflowsNorWrapsIntoAYear) {
+    // 2^64 + 2026: a 64-bit accumulator that wraps would read the year 2026.
+    const std::string wraps = "18446744073709553642";
+    EXPECT_EQ(DateTime::ParseExact(wraps, std::string(wraps.size(), 'y')), std::nullopt);
+    const std::string huge(60, '9');
+    EXPECT_EQ(DateTime::ParseExact(huge, std::string(huge.size(), 'y')), std::nullopt);
+    // Leading zeros still read as the small number they are.
+    const auto padded = DateTime::ParseExact(std::string(40, '0') + "2026", std::string(44, 'y'));
+    ASSERT_TRUE(padded.has_value());
+    EXPECT_EQ(padded->Year(), 2026);
+}
+
 TEST(DateTime, ParseExactTable) {
     Clock::SetNowOverride(DateTime(2030, 6, 15, 12, 0, 0, 0, DateTimeKind::Utc));
     ScopedTimeZone zone(kPlusTwo);

@@ -125,6 +125,8 @@ size_t CodepointCount(std::string_view text) {
     return count;
 }
 
+char32_t DecodeUtf8(std::string_view text, size_t& pos) { return DecodeNext(text, pos); }
+
 std::u32string ToUtf32(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());

@@ -14,6 +14,9 @@ std::string ToUpper(std::string_view text);
 /// Code points, not bytes and not UTF-16 units.
 size_t CodepointCount(std::string_view text);
 std::u32string ToUtf32(std::string_view text);
+/// The code point at byte `pos` of `text` (pos < size), moving pos past it; an
+/// ill-formed sequence is one U+FFFD for its longest valid-looking prefix, as in ToUtf32.
+char32_t DecodeUtf8(std::string_view text, size_t& pos);
 /// Surrogates and values past U+10FFFF become U+FFFD.
 std::string ToUtf8(std::u32string_view text);
 

@@ -2,6 +2,7 @@
 // Car models and tuning part kinds, shared by the catalogues, orders and the
 // scene hand-over. Stored as numbers in saves and assets: never renumber.
 #include <cstdint>
+#include <string_view>
 
 namespace game {
 
@@ -17,6 +18,24 @@ enum class CarTypeEnum : std::int32_t {
     Lambo_Countach = 8,
     Gazel = 9,
 };
+
+/// "BMW", "Porshe_911", ...: the car identifier of tuning keys, stores and
+/// stashes; "" for a value outside the enumeration.
+constexpr std::string_view CarTypeName(CarTypeEnum type) {
+    switch (type) {
+        case CarTypeEnum::None: return "None";
+        case CarTypeEnum::BMW: return "BMW";
+        case CarTypeEnum::Mercedes: return "Mercedes";
+        case CarTypeEnum::Tahoe: return "Tahoe";
+        case CarTypeEnum::Volga: return "Volga";
+        case CarTypeEnum::Waz: return "Waz";
+        case CarTypeEnum::Uaz: return "Uaz";
+        case CarTypeEnum::Porshe_911: return "Porshe_911";
+        case CarTypeEnum::Lambo_Countach: return "Lambo_Countach";
+        case CarTypeEnum::Gazel: return "Gazel";
+    }
+    return "";
+}
 
 enum class TuningDetailType : std::int32_t {
     None = 0,

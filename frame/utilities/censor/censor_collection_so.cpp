@@ -99,39 +99,57 @@ std::string CensorCollectionSO::CensorString(std::string_view originalStr, engin
     if (!_banned) InitializeBannedWords(content);
     if (_bannedWords.empty() || originalStr.empty()) return std::string(originalStr);
 
-    const std::u32string original = engine::ToUtf32(originalStr);
-    // The letters of the text, folded, with where each one stands in the original.
+    // The letters of the text, folded, with the code point each one is.
+    struct CodePoint {
+        size_t byte;
+        size_t length;
+    };
+    std::vector<CodePoint> points;
     std::u32string letters;
-    std::vector<size_t> position;
-    letters.reserve(original.size());
-    position.reserve(original.size());
-    for (size_t i = 0; i < original.size(); ++i) {
-        const char32_t c = FoldLookAlike(FoldYo(original[i]));
+    std::vector<size_t> position;  // letter -> index in points
+    points.reserve(originalStr.size());
+    letters.reserve(originalStr.size());
+    position.reserve(originalStr.size());
+    for (size_t pos = 0; pos < originalStr.size();) {
+        const size_t start = pos;
+        const char32_t c = FoldLookAlike(FoldYo(engine::DecodeUtf8(originalStr, pos)));
+        points.push_back({start, pos - start});
         if (IsSeparator(c)) continue;
         letters.push_back(c);
-        position.push_back(i);
+        position.push_back(points.size() - 1);
     }
     letters = Lower(letters);
     // Lowering can turn a folded capital into a look-alike again (none do today); fold once more.
     for (char32_t& c : letters) c = FoldLookAlike(c);
 
-    const std::vector<AhoCorasickAutomaton::MatchInterval> allowed = _allowed->FindMatches(letters);
-    std::vector<bool> masked(original.size(), false);
+    // reach[i]: the furthest end of an allowed match starting at letter i or before,
+    // so a banned match lies inside an allowed one when reach[its start] >= its end.
+    std::vector<int> reach(letters.size(), -1);
+    for (const AhoCorasickAutomaton::MatchInterval& a : _allowed->FindMatches(letters))
+        reach[static_cast<size_t>(a.Start)] = std::max(reach[static_cast<size_t>(a.Start)], a.End);
+    for (size_t i = 1; i < reach.size(); ++i) reach[i] = std::max(reach[i], reach[i - 1]);
+
+    // Masked stretches as +1 at the first code point and -1 after the last.
+    std::vector<int> cover(points.size() + 1, 0);
     bool any = false;
     for (const AhoCorasickAutomaton::MatchInterval& match : _banned->FindMatches(letters)) {
-        const bool insideAllowed = std::any_of(allowed.begin(), allowed.end(), [&](const auto& a) {
-            return a.Start <= match.Start && match.End <= a.End;
-        });
-        if (insideAllowed) continue;
-        for (size_t i = position[match.Start]; i <= position[match.End]; ++i) masked[i] = true;
+        if (reach[static_cast<size_t>(match.Start)] >= match.End) continue;
+        ++cover[position[static_cast<size_t>(match.Start)]];
+        --cover[position[static_cast<size_t>(match.End)] + 1];
         any = true;
     }
     if (!any) return std::string(originalStr);
 
-    std::u32string result = original;
-    for (size_t i = 0; i < result.size(); ++i)
-        if (masked[i]) result[i] = BanReplacer;
-    return engine::ToUtf8(result);
+    // Every byte outside a mask stays as typed, well-formed or not.
+    std::string result;
+    result.reserve(originalStr.size());
+    int depth = 0;
+    for (size_t k = 0; k < points.size(); ++k) {
+        depth += cover[k];
+        if (depth > 0) result.push_back(static_cast<char>(BanReplacer));
+        else result.append(originalStr.substr(points[k].byte, points[k].length));
+    }
+    return result;
 }
 
 }  // namespace game

@@ -57,6 +57,27 @@ TEST_F(WordCensorTest, CleanTextComesBackByteForByte) {
     for (const char* text : clean) EXPECT_EQ(WordCensor::CensorString(text), text) << text;
 }
 
+TEST_F(WordCensorTest, BytesOutsideTheMasksStayAsTypedEvenWhenMalformed) {
+    Lists(R"("bad")", R"("class")");
+    const CensorCase cases[] = {
+        {"bad \xFF ok", "*** \xFF ok"},
+        {"\xC3 bad \xE2\x82", "\xC3 *** \xE2\x82"},   // cut-off sequences at both ends
+        {"b\xFF" "bad", "b\xFF***"},                     // a stray byte is a letter of its own
+    };
+    for (const CensorCase& c : cases) EXPECT_EQ(WordCensor::CensorString(c.text), c.expected) << c.text;
+}
+
+TEST_F(WordCensorTest, ManyAllowedWordsAroundBannedOnesAreCheckedInOnePass) {
+    Lists(R"("ass")", R"("class")");
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 32000; ++i) {
+        text += i % 1000 == 999 ? "ass " : "class ";
+        expected += i % 1000 == 999 ? "*** " : "class ";
+    }
+    EXPECT_EQ(WordCensor::CensorString(text), expected);
+}
+
 TEST_F(WordCensorTest, AllowedCopyOfABannedWordCancelsIt) {
     Lists(R"("ass")", R"("ass")");
     EXPECT_EQ(WordCensor::CensorString("ass"), "ass");

@@ -21,8 +21,10 @@ struct ServerTimeState {
 };
 ServerTimeState* Run() { return RunState<ServerTimeState>(); }
 
+// Compared without negating: the stored ticks may be INT64_MIN.
 bool WithinBounds(engine::TimeSpan difference) {
-    return difference.Duration() <= ServerTimeManager::kMaxDifference;
+    const int64_t limit = ServerTimeManager::kMaxDifference.Ticks();
+    return difference.Ticks() >= -limit && difference.Ticks() <= limit;
 }
 
 void ReadStoredDifferenceOnce(ServerTimeState& s) {

@@ -13,9 +13,10 @@ namespace game {
 class ServerTimeManager {
 public:
     static constexpr std::string_view kDiffKey = "ServerTimeLocalDiffTicks";
-    /// Largest difference accepted from a server answer or from the store: a
-    /// device clock off by more than this is far likelier a bad answer.
-    static constexpr engine::TimeSpan kMaxDifference{2, 0, 0, 0};
+    /// Largest difference accepted from a server answer or from the store. A
+    /// device clock that is days or weeks wrong is what the difference corrects;
+    /// a year is past any real clock error, so beyond it the value is garbage.
+    static constexpr engine::TimeSpan kMaxDifference{365, 0, 0, 0};
 
     /// Local now plus the difference (Local kind).
     static engine::DateTime GetCurrentServerTime();

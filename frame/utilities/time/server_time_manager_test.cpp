@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
@@ -57,7 +60,8 @@ TEST_F(ServerTimeTest, LoadServerTimeStoresTheDifferenceWithHalfThePing) {
 
 TEST_F(ServerTimeTest, BadServerTextsChangeNothing) {
     SetLocalNow(2026, 5, 1, 10, 0, 0);
-    const char* refused[] = {"not a time", "2026-05-04 10:00:01", "2026-04-28 09:59:59", ""};
+    // A year either way is past any real clock error.
+    const char* refused[] = {"not a time", "2027-05-01 10:00:01", "2025-05-01 09:59:59", ""};
     for (const char* text : refused) {
         engine::LogCapture cap;
         EXPECT_FALSE(ServerTimeManager::LoadServerTime(text)) << text;
@@ -70,15 +74,31 @@ TEST_F(ServerTimeTest, BadServerTextsChangeNothing) {
         EXPECT_EQ(ServerTimeManager::ConvertServerTimeToLocal("25:00"), "25:00");
         EXPECT_TRUE(cap.ContainsError("Failed to parse server time: 25:00"));
     }
-    // Two days exactly is still accepted.
-    EXPECT_TRUE(ServerTimeManager::LoadServerTime("2026-05-03 10:00:00"));
+    // A year exactly is still accepted.
+    EXPECT_TRUE(ServerTimeManager::LoadServerTime("2027-05-01 10:00:00"));
+}
+
+TEST_F(ServerTimeTest, AWrongDeviceClockIsCorrectedEvenWhenItIsWeeksOff) {
+    // The device thinks it is 1 May; the server says 10 June.
+    SetLocalNow(2026, 5, 1, 10, 0, 0);
+    engine::LogCapture cap;
+    EXPECT_TRUE(ServerTimeManager::LoadServerTime("2026-06-10 10:00:00"));
+    EXPECT_EQ(ServerTimeManager::GetCurrentServerTime(), DateTime(2026, 6, 10, 10, 0, 0, 0, DateTimeKind::Local));
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error), 0);
+    hw.Restart();
+    EXPECT_EQ(ServerTimeManager::Difference(), TimeSpan(40, 0, 0, 0));
 }
 
 TEST_F(ServerTimeTest, AStoredDifferenceThatIsNoNumberOrTooLargeCountsAsNone) {
-    for (const std::string& stored : {std::string("abc"), std::to_string(TimeSpan(3, 0, 0, 0).Ticks())}) {
+    for (const std::string& stored :
+         {std::string("abc"), std::to_string(TimeSpan(366, 0, 0, 0).Ticks()),
+          std::to_string(-TimeSpan(366, 0, 0, 0).Ticks()), std::to_string(std::numeric_limits<int64_t>::min()),
+          std::to_string(std::numeric_limits<int64_t>::max())}) {
         hw.GetWorld().Prefs().SetString(ServerTimeManager::kDiffKey, stored);
         hw.Restart();
         EXPECT_EQ(ServerTimeManager::Difference(), TimeSpan()) << stored;
+        EXPECT_LT((ServerTimeManager::GetCurrentServerTime() - DateTime::Now()).Duration(), TimeSpan(0, 0, 1, 0))
+            << stored;
     }
 }
 

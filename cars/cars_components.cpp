@@ -1,0 +1,21 @@
+#include "cars/catalogue/detail_notification_manager.hpp"
+#include "cars/catalogue/inventory_manager.hpp"
+#include "cars/parts/bolt.hpp"
+#include "cars/parts/detail_view.hpp"
+#include "cars/root/car_selector.hpp"
+#include "engine/core/component_types.hpp"
+#include "engine/core/message_registry.hpp"
+#include "frame/game_components.hpp"
+
+namespace game {
+void RegisterCarsComponents() {
+    using engine::ComponentTypes;
+    ComponentTypes::Register<Bolt>("Bolt");
+    ComponentTypes::Register<DetailView>("DetailView");
+    ComponentTypes::Register<CarSelector>("CarSelector");
+    ComponentTypes::Register<InventoryManager>("InventoryManager");
+    ComponentTypes::Register<DetailNotificationManager>("DetailNotificationManager");
+    // The end event of the bolt's unscrew animation.
+    engine::MessageRegistry::Register<Bolt>("OnUnscrewFinished", &Bolt::OnUnscrewFinished);
+}
+}  // namespace game

@@ -1,0 +1,67 @@
+#include "cars/parts/bolt.hpp"
+
+#include <cmath>
+
+#include "engine/anim/animator_state.hpp"
+#include "engine/base/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/box_collider.hpp"
+
+namespace game {
+
+void Bolt::SetActive(bool isSet) {
+    engine::LogInfo("Bolt SetActive = {}", isSet ? "True" : "False");
+    if (engine::GameObject* view = boltView.Get()) {
+        view->SetActive(isSet);
+        view->GetTransform().SetLocalPosition({0.f, 0.f, 0.f});
+    }
+    if (engine::GameObject* marker = NotivicationView.Get()) marker->SetActive(true);
+    if (auto* collider = GetComponent<engine::BoxCollider>()) collider->SetEnabled(isSet);
+}
+
+engine::Task<void> Bolt::PlayUnscrewAnimation() {
+    isAnim = true;
+    engine::Handle<engine::Animator> anim = animator;
+    if (!anim) {
+        // Without an animator nothing would ever end the wait or the busy flag.
+        engine::LogWarning("Bolt '{}' has no animator: unscrewed at once", GetGameObject().Name());
+        OnUnscrewFinished();
+        co_return;
+    }
+    anim->SetTrigger(kUnscrewTrigger);
+    engine::LogInfo("▶ Trigger Unscrew");
+    while (anim && !anim->GetCurrentAnimatorStateInfo(0).IsName(kUnscrewState)) co_await engine::NextFrame();
+    if (!anim) co_return;
+    engine::LogInfo("✔ В состоянии Bolt Unscrew");
+    const engine::AnimatorStateInfo state = anim->GetCurrentAnimatorStateInfo(0);
+    // A state without a clip has length 0; one held at speed 0 would never end.
+    if (state.length <= 0.f || !std::isfinite(state.length)) {
+        engine::LogWarning("У состояния Bolt Unscrew нет клипа!");
+        co_return;
+    }
+    // The length is already the clip's seconds divided by the animator's and the state's speed.
+    co_await engine::WaitForSeconds(static_cast<double>(state.length) + 0.05);
+    engine::LogInfo("🎉 Анимация завершена");
+}
+
+void Bolt::PlayUnScrew() {
+    if (engine::Animator* anim = animator.Get()) anim->SetTrigger(kUnscrewTrigger);
+}
+
+void Bolt::OnUnscrewFinished() {
+    engine::LogInfo("OnUnscrewFinished");
+    if (engine::GameObject* view = boltView.Get()) view->SetActive(false);
+    if (GetGameObject().ActiveInHierarchy()) {
+        StartCoroutine(SettleAfterUnscrew());
+    } else {
+        isAnim = false;  // a hidden bolt has no frames left to wait for
+    }
+}
+
+engine::Task<void> Bolt::SettleAfterUnscrew() {
+    co_await engine::NextFrame();
+    co_await engine::WaitForSeconds(kSettleSeconds);
+    isAnim = false;
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "cars/parts/car_detail_events.hpp"
+
+#include "engine/base/statics.hpp"
+
+namespace game {
+
+engine::Event<const std::string&, bool>& CarDetailEvents::OnDetailActiveChanged() {
+    static engine::ResettableStatic<engine::Event<const std::string&, bool>> event;
+    return *event;
+}
+
+void CarDetailEvents::RaiseDetailActiveChanged(const std::string& detailId, bool active) {
+    auto& event = OnDetailActiveChanged();
+    if (!event.Empty()) event.Raise(detailId, active);
+}
+
+}  // namespace game
