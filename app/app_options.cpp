@@ -18,6 +18,7 @@ const char* const kAppUsage =
     "  --data-dir DIR      keep saves and settings in DIR (else GARAGE_DATA_DIR or\n"
     "                      the XDG data folder)\n"
     "  --content DIR       read the game's content from DIR\n"
+    "  --scene NAME        start with the build-list scene NAME (or its index) instead of scene 0\n"
     "  --help              show this text\n";
 
 AppOptions ParseAppOptions(int argc, const char* const* argv) {
@@ -53,6 +54,11 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
             if (auto v = next()) a.dataDir = *v;
         } else if (s == "--content") {
             if (auto v = next()) a.contentDir = *v;
+        } else if (s == "--scene") {
+            if (auto v = next()) {
+                if (v->empty()) a.error = "--scene takes a scene name";
+                else a.scene = *v;
+            }
         } else if (s == "--screenshot") {
             if (auto v = next()) {
                 if (v->empty()) a.error = "--screenshot takes a file name";

@@ -14,6 +14,8 @@ struct AppOptions {
     std::optional<double> seconds;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
+    /// The build-list scene (name or index) to start with instead of scene 0.
+    std::optional<std::string> scene;
     /// Write the last frame here as PNG when the run ends.
     std::optional<std::filesystem::path> screenshot;
     /// Window size for this run only (window.json is left as it is).

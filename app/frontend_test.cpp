@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +71,8 @@ TEST(AppOptionsTest, ParsesEveryOptionAndRefusesBadOnes) {
         {{"--seconds", "abc"}, "--seconds takes"},
         {{"--size", "640"}, "--size takes WIDTHxHEIGHT"},
         {{"--size", "100x100"}, "--size takes WIDTHxHEIGHT"},
+        {{"--scene", "DriveTest", "--frames", "3"}, nullptr},
+        {{"--scene"}, "--scene needs a value"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
         {{"--window-mode"}, "unknown option --window-mode"},
@@ -640,6 +648,37 @@ TEST(SdlAudioTest, TheDevicePullsTheMixer) {
     EXPECT_GE(backend->FramesPulled(), 4096) << "the device thread keeps asking the mixer for sound";
     audio.SetBackend(nullptr);
     EXPECT_FALSE(backend->IsOpen());
+}
+
+// Without a sound card ALSA writes its own lines to stderr while SDL probes it;
+// only the game's own warning may reach the terminal.
+TEST(SdlAudioTest, AlsaWritesNothingOfItsOwnToTheTerminal) {
+    const char* given = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> previous = given ? std::optional<std::string>(given) : std::nullopt;
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    engine::testing::TestTempDir dir;
+    const std::string path = (dir / "stderr.txt").string();
+    std::fflush(stderr);
+    const int terminal = ::dup(2);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(terminal, 0);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    {
+        engine::LogCapture quiet;
+        SdlAudioBackend backend;
+        backend.Open(engine::AudioFormat{}, [](float* out, int frames) { std::fill(out, out + 2 * frames, 0.f); });
+        backend.Close();
+    }
+    std::fflush(stderr);
+    ::dup2(terminal, 2);
+    ::close(terminal);
+    ::close(file);
+    if (previous) ::setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+    std::ifstream in(path);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
 }
 
 }  // namespace

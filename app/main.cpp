@@ -1,6 +1,7 @@
 // The garage executable: loads content/'s build list and runs scene 0 in a
 // window, or headless where there is no display (or with --headless).
-// --frames/--seconds bound a run; --screenshot keeps its last frame.
+// --frames/--seconds bound a run; --screenshot keeps its last frame; --scene picks
+// another build-list scene to start with.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -114,7 +115,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     game::RunLoadTimeHooks(world);
-    world.LoadScene(0);
+    if (!args.scene) {
+        world.LoadScene(0);
+    } else {
+        // A name of the build list, or its index; an unknown one is an error, not scene 0.
+        char* end = nullptr;
+        const long index = std::strtol(args.scene->c_str(), &end, 10);
+        const bool isIndex = !args.scene->empty() && *end == '\0';
+        const bool queued = isIndex ? world.LoadScene(static_cast<int>(index)) : world.LoadScene(*args.scene);
+        if (!queued) {
+            engine::LogError("garage: no scene {} in the build list", *args.scene);
+            return 1;
+        }
+    }
 
     const double frame = 1.0 / 60.0;
     const bool bounded = args.Bounded();

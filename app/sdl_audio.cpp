@@ -1,5 +1,7 @@
 #include "app/sdl_audio.hpp"
 
+#include <alsa/asoundlib.h>
+
 #include <cstring>
 
 #include "engine/audio/audio_system.hpp"
@@ -8,10 +10,18 @@
 
 namespace frontend {
 
+namespace {
+// Without a sound card ALSA writes its own lines to stderr while SDL probes it;
+// the warning below says what the player needs to know. SDL loads the same
+// libasound, so the handler set here is the one it reports through.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
 SdlAudioBackend::~SdlAudioBackend() { Close(); }
 
 bool SdlAudioBackend::Open(const engine::AudioFormat& format, engine::AudioPull pull) {
     Close();
+    snd_lib_error_set_handler(&DropAlsaMessage);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::LogWarning("Audio: no sound ({})", SDL_GetError());
         return false;

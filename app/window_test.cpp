@@ -477,6 +477,18 @@ TEST(ShellWindow, TheGarageMoneyCounterChangesWhenMoneyIsPaid) {
     fe.reset();
 }
 
+/// Runs the garage executable with `arguments` (its data in dir/data, its output in
+/// dir/log.txt); whether it exited cleanly, and its log.
+std::pair<bool, std::string> RunGarage(const engine::testing::TestTempDir& dir, const std::string& arguments) {
+    const std::string command = std::string("GARAGE_DATA_DIR=") + (dir / "data").string() +
+                                " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 " GARAGE_EXECUTABLE " " + arguments +
+                                " >" + (dir / "log.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream logFile(dir / "log.txt");
+    std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, std::move(log)};
+}
+
 // The game itself, as a player starts it: a content folder with a scene of a few
 // primitives and a label, drawn by the garage executable into a screenshot.
 TEST_F(WindowTest, TheGameWritesAScreenshotOfItsScene) {
@@ -511,14 +523,9 @@ TEST_F(WindowTest, TheGameWritesAScreenshotOfItsScene) {
         {"type": "Text", "fields": {"text": "Ремонт", "fontSize": 28, "color": {"x": 1, "y": 1, "z": 0, "w": 1}}}]}
     ]})");
     const auto png = dir / "shot.png";
-    const std::string command = std::string("GARAGE_DATA_DIR=") + (dir / "data").string() +
-                                " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 " GARAGE_EXECUTABLE
-                                " --content " + content.string() + " --screenshot " + png.string() +
-                                " --frames 3 --size 640x360 >" + (dir / "log.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream logFile(dir / "log.txt");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    const auto [ok, log] = RunGarage(dir, "--content " + content.string() + " --screenshot " + png.string() +
+                                              " --frames 3 --size 640x360");
+    ASSERT_TRUE(ok) << log;
     auto img = ReadPng(png);
     ASSERT_TRUE(img) << log;
     ASSERT_EQ(img->width, 640);
@@ -535,6 +542,31 @@ TEST_F(WindowTest, TheGameWritesAScreenshotOfItsScene) {
                     0, 0, 640, 120),
               10000)
         << "the grey floor in the lower part";
+}
+
+// The driving test ground of the real build list, started by name: the player's
+// view of the red car, and the minimap in the top right with the player's and
+// the car's dots.
+TEST_F(WindowTest, TheDrivingSceneShowsTheCarAndTheMinimap) {
+    engine::testing::TestTempDir dir;
+    const auto png = dir / "drive.png";
+    const auto [ok, log] = RunGarage(dir, "--content " GARAGE_SOURCE_DIR "/content --scene DriveTest --screenshot " +
+                                              png.string() + " --frames 20 --size 640x360");
+    ASSERT_TRUE(ok) << log;
+    auto img = ReadPng(png);
+    ASSERT_TRUE(img) << log;
+    ASSERT_EQ(img->width, 640);
+
+    auto red = [](Rgba p) { return p.r > 110 && p.r > p.g * 2 + 20 && p.r > p.b * 2 + 20; };
+    // The car stands 9 m ahead of the player: in the middle of the picture, below the horizon.
+    EXPECT_GT(Count(*img, red, 220, 60, 420, 200), 1500) << "the red car";
+    // The map: 110 px square (220 reference units at half scale), 8 px from the top-right corner.
+    auto navy = [](Rgba p) { return p.b > p.r + 15 && p.b > p.g + 5 && p.b < 110 && p.r < 50; };
+    EXPECT_GT(Count(*img, navy, 530, 250, 630, 350), 7000) << "the map's panel";
+    EXPECT_LT(Count(*img, navy, 0, 0, 500, 360), 500) << "only there";
+    auto white = [](Rgba p) { return p.r > 220 && p.g > 220 && p.b > 220; };
+    EXPECT_GT(Count(*img, white, 570, 290, 590, 310), 8) << "the player's dot in the map's middle";
+    EXPECT_GT(Count(*img, red, 570, 300, 590, 320), 4) << "the car's dot just above it";
 }
 
 }  // namespace

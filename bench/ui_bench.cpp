@@ -1,18 +1,22 @@
 // Interface raycast cost: RaycastAll under one screen point with 500 graphics
 // on the canvas (target: under 20 us), against a bare loop of 500 rectangle
-// tests, and with all 500 stacked under the point (every one a hit).
+// tests, and with all 500 stacked under the point (every one a hit). Then an
+// idle frame's interface work with one and with eight scaled canvases.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/world.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/grid_layout_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace {
 
@@ -96,5 +100,51 @@ void BM_BareRectTest500(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareRectTest500)->Unit(benchmark::kMicrosecond);
+
+// An idle frame's interface work while nothing changes, with `range(0)` canvases
+// (a HUD, or a screen of open windows), each scaled with the screen and holding
+// a panel, and one event system.
+struct IdleUi {
+    engine::World world;
+    engine::UiSystem* ui = nullptr;
+
+    explicit IdleUi(std::int64_t canvases) {
+        world.Input().SetScreenSize({1920, 1080});
+        for (std::int64_t i = 0; i < canvases; ++i) {
+            engine::GameObject* go = world.CreateObject("Window");
+            go->AddComponent<engine::Canvas>()->SetSortingOrder(static_cast<int>(i));
+            auto* scaler = go->AddComponent<engine::CanvasScaler>();
+            scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+            scaler->referenceResolution = {1280, 720};
+            scaler->matchWidthOrHeight = 0.5f;
+            go->AddComponent<engine::GraphicRaycaster>();
+            engine::GameObject* panel = world.CreateObject("Panel");
+            auto* rt = panel->ReplaceTransform<engine::RectTransform>();
+            rt->SetParent(&go->GetTransform(), false);
+            rt->SetSizeDelta({400, 300});
+            panel->AddComponent<engine::Image>();
+        }
+        world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+        world.RunFrames(2);
+        ui = &engine::EnsureUiSystem(world);
+    }
+};
+
+// Both of the UI system's passes: canvases, layout and the event system's pointer work.
+void BM_UiIdleFrame(benchmark::State& state) {
+    IdleUi s(state.range(0));
+    for (auto _ : state) {
+        s.ui->InputEvents(s.world);
+        s.ui->Render(s.world);
+    }
+}
+BENCHMARK(BM_UiIdleFrame)->Arg(1)->Arg(8)->Unit(benchmark::kNanosecond);
+
+// The render pass alone: the canvases' fit and layout, without the pointer work.
+void BM_UiIdleRenderPass(benchmark::State& state) {
+    IdleUi s(state.range(0));
+    for (auto _ : state) s.ui->Render(s.world);
+}
+BENCHMARK(BM_UiIdleRenderPass)->Arg(1)->Arg(8)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -1,15 +1,34 @@
 #include "frame/game_components.hpp"
 
+#include "frame/bases/bases_components.hpp"
+#include "frame/interface/interface_components.hpp"
+#include "frame/localization/localization_components.hpp"
+#include "frame/persistence/persistence_components.hpp"
+#include "frame/scene_flow/scene_flow_components.hpp"
+#include "frame/settings/quality/quality_components.hpp"
+#include "frame/settings/settings_components.hpp"
+#include "frame/utilities/time/time_components.hpp"
+#include "frame/utilities/utilities_components.hpp"
+#include "frame/wallet/wallet_components.hpp"
+
 namespace game {
 void RegisterGameComponents() {
-    RegisterFrameComponents();
+    // frame/'s rooms, lowest first.
+    RegisterBasesComponents();
+    RegisterTimeComponents();
+    RegisterPersistenceComponents();
+    RegisterLocalizationComponents();
     RegisterSceneFlowComponents();
-    RegisterHudComponents();
+    RegisterInterfaceComponents();
+    RegisterWalletComponents();
+    RegisterQualityComponents();
     RegisterSettingsComponents();
+    RegisterUtilitiesComponents();
     RegisterMonetizationComponents();
     RegisterOrdersComponents();
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
     RegisterCarsComponents();
+    RegisterDrivingComponents();
 }
 }  // namespace game

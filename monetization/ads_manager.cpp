@@ -1,40 +1,18 @@
 #include "monetization/ads_manager.hpp"
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 
 namespace game {
-namespace {
-engine::ResettableStatic<engine::Handle<AdsManager>> gInstance;
-}
-
-AdsManager* AdsManager::Instance() {
-    AdsManager* live = gInstance->Get();
-    // Another world's facade is not this run's (tests keep several worlds alive).
-    return live && &live->GetWorld() == engine::World::Current() ? live : nullptr;
-}
-
 engine::Event<>& AdsManager::OnRewardUser() {
-    static engine::Event<> event;
-    static const bool registered = [] {
-        engine::Statics::Register([] { event.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<> event;
     return event;
 }
 
 void AdsManager::Awake() {
-    AdsManager* current = gInstance->Get();
-    if (current && &current->GetWorld() != &GetWorld()) current = nullptr;
-    if (current && current != this) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    *gInstance = this;
-    GetWorld().DontDestroyOnLoad(GetGameObject());
+    if (!ClaimInstance()) return;
     if (_adsProvider) return;
     _adsProvider = AdProviders::Make();
     if (!_adsProvider) {

@@ -7,18 +7,18 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/component.hpp"
 #include "engine/event/event.hpp"
+#include "frame/bases/persistent_instance.hpp"
 #include "monetization/ad_provider.hpp"
 
 namespace game {
 
-class AdsManager final : public engine::Component {
+class AdsManager final : public PersistentInstance<AdsManager> {
 public:
     enum class RewardType { RewardedMap = 0, RewardedCar = 1, RewardCustom = 2 };
 
-    /// The live manager (the first one made); null when there is none.
-    static AdsManager* Instance();
+    // Instance(): the live manager of the current world (the first one made); null when there is none.
+
     /// Raised for every rewarded ad the provider reports as earned.
     static engine::Event<>& OnRewardUser();
 

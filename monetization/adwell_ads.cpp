@@ -4,38 +4,15 @@
 #include <cmath>
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/util/number_format.hpp"
 
 namespace game {
-namespace {
-engine::ResettableStatic<engine::Handle<AdwellAds>> gInstance;
-}
-
-AdwellAds* AdwellAds::Instance() {
-    AdwellAds* live = gInstance->Get();
-    // Another world's facade is not this run's (tests keep several worlds alive).
-    return live && &live->GetWorld() == engine::World::Current() ? live : nullptr;
-}
-
-bool AdwellAds::IsLiveInstance() const { return gInstance->Get() == this; }
-
 double AdwellAds::Now() const { return GetWorld().Time().time; }
 
-void AdwellAds::Awake() {
-    AdwellAds* current = gInstance->Get();
-    if (current && &current->GetWorld() != &GetWorld()) current = nullptr;
-    if (!current) {
-        *gInstance = this;
-    } else if (current != this) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    GetWorld().DontDestroyOnLoad(GetGameObject());
-}
+void AdwellAds::Awake() { ClaimInstance(); }
 
 void AdwellAds::Start() {
     if (!IsLiveInstance()) return;

@@ -7,19 +7,18 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/component.hpp"
+#include "frame/bases/persistent_instance.hpp"
 #include "monetization/ad_provider.hpp"
 
 namespace game {
 
-class AdwellAds final : public engine::Component {
+class AdwellAds final : public PersistentInstance<AdwellAds> {
 public:
     static constexpr float kInterstitialDelay = 80.f;
     static constexpr std::string_view kPrefsAccumulatedTimeKey = "AdwellAds_AccumulatedPlayTime";
     static constexpr std::string_view kPrefsUnlockedKey = "AdwellAds_InterstitialUnlocked";
 
-    /// The live facade (the first one made); null when there is none.
-    static AdwellAds* Instance();
+    // Instance(): the live facade of the current world (the first one made); null when there is none.
 
     /// Shows an interstitial once the play-time gate is open; a blocked request
     /// is logged only. Nothing before the facade has started.
@@ -49,7 +48,6 @@ public:
     void OnApplicationQuit() override;
 
 private:
-    bool IsLiveInstance() const;
     double Now() const;
     void OnRewardedCompleted();
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/world.hpp"
 #include "frame/bases/delay_call.hpp"
+#include "frame/bases/frame_run_state.hpp"
 #include "monetization/analytics_sink.hpp"
-#include "monetization/monetization_services.hpp"
 #include "monetization/tallymark_activator.hpp"
 
 namespace game {
@@ -25,8 +25,8 @@ struct FunnelState final : ServiceState {
 };
 
 FunnelState* Funnel() {
-    MonetizationServices* services = MonetizationServices::Current();
-    return services ? &services->State<FunnelState>() : nullptr;
+    FrameRunState* services = FrameRunState::Current();
+    return services ? &services->Get<FunnelState>() : nullptr;
 }
 
 double RealNow() {

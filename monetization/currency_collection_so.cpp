@@ -7,8 +7,8 @@
 #include "engine/core/world.hpp"
 #include "engine/util/number_format.hpp"
 #include "engine/util/text.hpp"
+#include "frame/bases/frame_run_state.hpp"
 #include "frame/persistence/save_load.hpp"
-#include "monetization/monetization_services.hpp"
 
 namespace game {
 namespace {
@@ -20,9 +20,9 @@ struct CurrencyState final : ServiceState {
 }  // namespace
 
 CurrencyCollectionSO* CurrencyCollectionSO::Collection() {
-    MonetizationServices* services = MonetizationServices::Current();
+    FrameRunState* services = FrameRunState::Current();
     if (!services) return nullptr;
-    CurrencyState& state = services->State<CurrencyState>();
+    CurrencyState& state = services->Get<CurrencyState>();
     if (!state.collection) {
         engine::World& world = services->GetWorld();
         std::shared_ptr<const CurrencyCollectionAsset> asset =

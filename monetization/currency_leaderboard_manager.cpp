@@ -3,9 +3,9 @@
 #include "engine/base/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/pref_store.hpp"
+#include "frame/bases/frame_run_state.hpp"
 #include "monetization/currency_collection_so.hpp"
 #include "monetization/currency_so.hpp"
-#include "monetization/monetization_services.hpp"
 
 namespace game {
 namespace {
@@ -17,8 +17,8 @@ struct LeaderboardState final : ServiceState {
 };
 
 LeaderboardState* State() {
-    MonetizationServices* services = MonetizationServices::Current();
-    return services ? &services->State<LeaderboardState>() : nullptr;
+    FrameRunState* services = FrameRunState::Current();
+    return services ? &services->Get<LeaderboardState>() : nullptr;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/util/number_format.hpp"
 #include "monetization/currency_collection_so.hpp"
@@ -111,12 +111,7 @@ std::vector<SO_ItemIAP*> CurrencySO::InsufficientQuanity() const {
 }
 
 engine::Event<const std::vector<SO_ItemIAP*>&>& CurrencySO::StoreScreenRequested() {
-    static engine::Event<const std::vector<SO_ItemIAP*>&> ev;
-    static const bool registered = [] {
-        engine::Statics::Register([] { ev.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<const std::vector<SO_ItemIAP*>&> ev;
     return ev;
 }
 

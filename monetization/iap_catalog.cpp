@@ -1,8 +1,8 @@
 #include "monetization/iap_catalog.hpp"
 
 #include "engine/core/world.hpp"
+#include "frame/bases/frame_run_state.hpp"
 #include "monetization/iap_consumer.hpp"
-#include "monetization/monetization_services.hpp"
 #include "monetization/so_iap_catalog.hpp"
 
 namespace game {
@@ -15,9 +15,9 @@ struct CatalogInitState final : ServiceState {
 }  // namespace
 
 bool IAPCatalog::IsCatalogInitialized() {
-    MonetizationServices* services = MonetizationServices::Current();
+    FrameRunState* services = FrameRunState::Current();
     if (!services) return false;
-    const CatalogInitState* state = services->FindState<CatalogInitState>();
+    const CatalogInitState* state = services->Find<CatalogInitState>();
     return state && state->initialized;
 }
 
@@ -29,10 +29,10 @@ void IAPCatalog::InitializeAllNOIAPS() {
 }
 
 void IAPCatalog::ReloadCatalogData() {
-    MonetizationServices* services = MonetizationServices::Current();
+    FrameRunState* services = FrameRunState::Current();
     if (!services) return;
     InitializeAllNOIAPS();
-    services->State<CatalogInitState>().initialized = true;
+    services->Get<CatalogInitState>().initialized = true;
     IAPConsumer::OnCatalogLoaded();
 }
 

@@ -10,9 +10,9 @@
 #include "engine/core/world.hpp"
 #include "engine/util/number_format.hpp"
 #include "engine/util/text.hpp"
+#include "frame/bases/frame_run_state.hpp"
 #include "frame/persistence/save_load.hpp"
 #include "monetization/ads_manager.hpp"
-#include "monetization/monetization_services.hpp"
 #include "monetization/so_iap_catalog.hpp"
 
 namespace game {
@@ -28,8 +28,8 @@ struct ConsumerState final : ServiceState {
 engine::ResettableStatic<std::function<void(int)>> gCoinHandler;
 
 ConsumerState* State() {
-    MonetizationServices* services = MonetizationServices::Current();
-    return services ? &services->State<ConsumerState>() : nullptr;
+    FrameRunState* services = FrameRunState::Current();
+    return services ? &services->Get<ConsumerState>() : nullptr;
 }
 
 double GameTime() {

@@ -3,9 +3,9 @@
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
+#include "frame/bases/frame_run_state.hpp"
 #include "frame/persistence/save_load.hpp"
 #include "monetization/currency_collection_so.hpp"
-#include "monetization/monetization_services.hpp"
 
 namespace game {
 namespace {
@@ -17,11 +17,11 @@ struct ItemState final : ServiceState {
 }  // namespace
 
 PurchasableItemCollection* PurchasableItemCollection::Collection() {
-    MonetizationServices* services = MonetizationServices::Current();
+    FrameRunState* services = FrameRunState::Current();
     if (!services) return nullptr;
     // Currencies first: items point at them, and states go in reverse order.
     CurrencyCollectionSO::Collection();
-    ItemState& state = services->State<ItemState>();
+    ItemState& state = services->Get<ItemState>();
     if (!state.collection) {
         std::shared_ptr<const PurchasableItemCollectionAsset> asset =
             services->GetWorld().GetContent().Load<PurchasableItemCollectionAsset>(ResourceName);

@@ -3,8 +3,8 @@
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
+#include "frame/bases/frame_run_state.hpp"
 #include "monetization/currency_collection_so.hpp"
-#include "monetization/monetization_services.hpp"
 #include "monetization/purchasable_item_collection.hpp"
 
 namespace game {
@@ -34,12 +34,12 @@ ConsumableSO* SO_IAPCatalog::FindRewardByName(std::string_view name, std::string
 }
 
 SO_IAPCatalog* SO_IAPCatalog::LocalIAPCatalog() {
-    MonetizationServices* services = MonetizationServices::Current();
+    FrameRunState* services = FrameRunState::Current();
     if (!services) return nullptr;
     // Rewards point into the currency and item collections, so those come first.
     CurrencyCollectionSO::Collection();
     PurchasableItemCollection::Collection();
-    CatalogState& state = services->State<CatalogState>();
+    CatalogState& state = services->Get<CatalogState>();
     if (!state.catalog) {
         std::shared_ptr<const IAPCatalogAsset> asset =
             services->GetWorld().GetContent().Load<IAPCatalogAsset>(ResourceName);

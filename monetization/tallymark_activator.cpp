@@ -8,8 +8,8 @@
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
+#include "frame/bases/frame_run_state.hpp"
 #include "monetization/analytics_sink.hpp"
-#include "monetization/monetization_services.hpp"
 
 namespace game {
 namespace {
@@ -50,9 +50,9 @@ bool TallymarkActivator::IsWellFormedKey(std::string_view key) {
 }
 
 bool TallymarkActivator::Activate() {
-    MonetizationServices* services = MonetizationServices::Current();
+    FrameRunState* services = FrameRunState::Current();
     if (!services) return false;
-    ActivationState& state = services->State<ActivationState>();
+    ActivationState& state = services->Get<ActivationState>();
     if (state.attempted) return state.active;
     state.attempted = true;
     engine::World& world = services->GetWorld();
@@ -80,14 +80,14 @@ bool TallymarkActivator::Activate() {
 }
 
 bool TallymarkActivator::IsActivated() {
-    MonetizationServices* services = MonetizationServices::Current();
-    const ActivationState* state = services ? services->FindState<ActivationState>() : nullptr;
+    FrameRunState* services = FrameRunState::Current();
+    const ActivationState* state = services ? services->Find<ActivationState>() : nullptr;
     return state && state->active;
 }
 
 IAnalyticsSink* TallymarkActivator::Sink() {
     if (!Activate()) return nullptr;
-    return MonetizationServices::Current()->State<ActivationState>().sink.get();
+    return FrameRunState::Current()->Get<ActivationState>().sink.get();
 }
 
 }  // namespace game

@@ -300,7 +300,7 @@ TEST_F(Scenes, AValueOfTheWrongKindIsOneErrorNamingFileObjectAndFieldAndTheRestL
     }
 }
 
-struct Panel : Transform {};
+struct SheetTransform : Transform {};
 
 struct Holder : Component {
     Handle<Transform> target;
@@ -309,17 +309,17 @@ struct Holder : Component {
 
 TEST_F(Scenes, AnIdGivenToATransformThatIsReplacedNamesTheLiveTransform) {
     ComponentTypes::Register<Transform>("Transform");
-    ComponentTypes::Register<Panel>("Panel");
+    ComponentTypes::Register<SheetTransform>("SheetTransform");
     ComponentTypes::Register<Holder>("Holder");
     LogCapture cap;
     w.LoadSceneFromText(R"({"objects":[
-        {"name":"Sheet","components":[{"id":2,"type":"Transform","fields":{}},{"type":"Panel"}]},
+        {"name":"Sheet","components":[{"id":2,"type":"Transform","fields":{}},{"type":"SheetTransform"}]},
         {"name":"User","components":[{"type":"Holder","fields":{"target":{"ref":2}}}]}]})",
                         "Panel.json");
     EXPECT_EQ(cap.Count(LogLevel::Error), 0);
     GameObject* sheet = w.Find("Sheet");
     ASSERT_NE(sheet, nullptr);
-    ASSERT_NE(dynamic_cast<Panel*>(&sheet->GetTransform()), nullptr);
+    ASSERT_NE(dynamic_cast<SheetTransform*>(&sheet->GetTransform()), nullptr);
     EXPECT_EQ(w.Find("User")->GetComponent<Holder>()->target.Get(), &sheet->GetTransform());
 }
 

@@ -66,6 +66,40 @@ MemberKey MakeKey(const void* object, M member) {
 }  // namespace event_detail
 
 template <typename... Args>
+class Event;
+
+/// Removes one listener when it goes out of scope or is reset: the way a
+/// component listens for as long as it holds the subscription. It holds its
+/// event weakly: once the event is gone (or moved elsewhere and cleared) it does
+/// nothing, so it may outlive its event in any order.
+class Subscription {
+public:
+    Subscription() = default;
+    template <typename... Args>
+    Subscription(Event<Args...>& ev, ListenerId id);
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& o) noexcept : _remove(std::exchange(o._remove, nullptr)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            _remove = std::exchange(o._remove, nullptr);
+        }
+        return *this;
+    }
+    ~Subscription() { Reset(); }
+    /// Removes the listener now (when its event still lives); afterwards a no-op.
+    void Reset() {
+        if (_remove) std::exchange(_remove, nullptr)();
+    }
+    /// True while this holds a listener that Reset would remove.
+    explicit operator bool() const { return _remove != nullptr; }
+
+private:
+    std::function<void()> _remove;
+};
+
+template <typename... Args>
 class Event {
 public:
     using Function = std::function<void(Args...)>;
@@ -73,10 +107,10 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    /// Moves the listeners; the source is left empty and usable.
-    Event(Event&& o) noexcept : _list(std::exchange(o._list, std::make_shared<List>())) {}
+    /// Moves the listeners (and their subscriptions); the source is left empty and usable.
+    Event(Event&& o) noexcept : _core(std::exchange(o._core, std::make_shared<Core>())) {}
     Event& operator=(Event&& o) noexcept {
-        if (this != &o) _list = std::exchange(o._list, std::make_shared<List>());
+        if (this != &o) _core = std::exchange(o._core, std::make_shared<Core>());
         return *this;
     }
 
@@ -88,7 +122,7 @@ public:
         e.owner = std::move(owner);
         e.hasOwner = !e.owner.expired();
         Mutate([&](List& l) { l.push_back(std::move(e)); });
-        return _list->back().id;
+        return _core->list->back().id;
     }
 
     /// Adds obj->member; when T is a Lifetime (every component is), the listener
@@ -109,19 +143,25 @@ public:
         RemoveLast([&](const Entry& e) { return e.key == key; });
     }
 
-    void Remove(ListenerId id) {
-        if (!id) return;
-        RemoveLast([&](const Entry& e) { return e.id == id; });
+    void Remove(ListenerId id) { _core->Remove(id); }
+
+    /// Add, held by the returned subscription: the listener goes when it is reset or destroyed.
+    [[nodiscard]] Subscription Subscribe(Function fn, std::weak_ptr<void> owner = {}) {
+        return Subscription(*this, Add(std::move(fn), std::move(owner)));
+    }
+    template <typename T, typename R, typename... P>
+    [[nodiscard]] Subscription Subscribe(T* obj, R (T::*member)(P...)) {
+        return Subscription(*this, Add(obj, member));
     }
 
-    void Clear() { _list = std::make_shared<List>(); }
-    int Count() const { return static_cast<int>(_list->size()); }
-    bool Empty() const { return _list->empty(); }
+    void Clear() { _core->list = std::make_shared<List>(); }
+    int Count() const { return static_cast<int>(_core->list->size()); }
+    bool Empty() const { return _core->list->empty(); }
 
     /// Calls every listener present when the raise began (a listener may add or remove
     /// listeners, itself included; changes apply from the next raise).
     void Raise(Args... args) const {
-        std::shared_ptr<const List> snapshot = _list;
+        std::shared_ptr<const List> snapshot = _core->list;
         for (const Entry& e : *snapshot) {
             if (e.hasOwner && e.owner.expired()) continue;
             e.fn(args...);
@@ -139,49 +179,53 @@ private:
     };
     using List = std::vector<Entry>;
 
+    // The listener list behind a handle that subscriptions hold weakly. It dies
+    // with the event that owns it; a move hands it, listeners and all, to the new event.
+    struct Core {
+        std::shared_ptr<List> list = std::make_shared<List>();
+
+        template <typename F>
+        void Mutate(F&& f) {
+            // Copy on write: a raise in progress keeps its own list.
+            auto next = std::make_shared<List>(*list);
+            f(*next);
+            list = std::move(next);
+        }
+        template <typename Pred>
+        void RemoveLast(Pred&& pred) {
+            for (std::size_t i = list->size(); i-- > 0;) {
+                if (pred((*list)[i])) {
+                    Mutate([&](List& l) { l.erase(l.begin() + static_cast<std::ptrdiff_t>(i)); });
+                    return;
+                }
+            }
+        }
+        void Remove(ListenerId id) {
+            if (!id) return;
+            RemoveLast([&](const Entry& e) { return e.id == id; });
+        }
+    };
+
     template <typename F>
     void Mutate(F&& f) {
-        // Copy on write: a raise in progress keeps its own list.
-        auto next = std::make_shared<List>(*_list);
-        f(*next);
-        _list = std::move(next);
+        _core->Mutate(std::forward<F>(f));
     }
     template <typename Pred>
     void RemoveLast(Pred&& pred) {
-        for (std::size_t i = _list->size(); i-- > 0;) {
-            if (pred((*_list)[i])) {
-                Mutate([&](List& l) { l.erase(l.begin() + static_cast<std::ptrdiff_t>(i)); });
-                return;
-            }
-        }
+        _core->RemoveLast(std::forward<Pred>(pred));
     }
 
-    std::shared_ptr<List> _list = std::make_shared<List>();
+    friend class Subscription;
+    std::shared_ptr<Core> _core = std::make_shared<Core>();
 };
 
-/// RAII subscription for code that prefers scope-bound listening.
-class Subscription {
-public:
-    Subscription() = default;
-    template <typename... Args>
-    Subscription(Event<Args...>& ev, ListenerId id) : _remove([&ev, id] { ev.Remove(id); }) {}
-    Subscription(Subscription&& o) noexcept : _remove(std::move(o._remove)) { o._remove = nullptr; }
-    Subscription& operator=(Subscription&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            _remove = std::move(o._remove);
-            o._remove = nullptr;
-        }
-        return *this;
-    }
-    ~Subscription() { Reset(); }
-    void Reset() {
-        if (_remove) _remove();
-        _remove = nullptr;
-    }
-
-private:
-    std::function<void()> _remove;
-};
+template <typename... Args>
+Subscription::Subscription(Event<Args...>& ev, ListenerId id) {
+    if (!id) return;
+    std::weak_ptr<typename Event<Args...>::Core> core = ev._core;
+    _remove = [core, id] {
+        if (auto live = core.lock()) live->Remove(id);
+    };
+}
 
 }  // namespace engine

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/base/statics.hpp"
+#include "engine/event/static_event.hpp"
 
 namespace engine {
 namespace {
@@ -92,6 +96,47 @@ TEST(Event, ClearRemovesAllAndSubscriptionRemovesOnScopeExit) {
     ev.Clear();
     ev.Raise();
     EXPECT_EQ(n, 1);
+}
+
+TEST(Subscription, OutlivingItsEventIsHarmless) {
+    Subscription s;
+    {
+        auto ev = std::make_unique<Event<int>>();
+        s = ev->Subscribe([](int) {});
+        EXPECT_EQ(ev->Count(), 1);
+    }
+    EXPECT_TRUE(s);
+    s.Reset();  // the event is gone: nothing to remove, nothing touched
+    EXPECT_FALSE(s);
+}
+
+TEST(Subscription, RemovesItsOwnListenerOnceAndFollowsAMovedEvent) {
+    std::vector<int> seen;
+    Event<int> first;
+    Subscription s = first.Subscribe([&](int v) { seen.push_back(v); });
+    first.Add([&](int v) { seen.push_back(-v); });  // a hand-made listener stays
+    Event<int> moved = std::move(first);
+    s.Reset();
+    s.Reset();
+    EXPECT_EQ(moved.Count(), 1);
+    EXPECT_EQ(first.Count(), 0);
+    moved.Raise(4);
+    EXPECT_EQ(seen, (std::vector<int>{-4}));
+}
+
+TEST(StaticEvent, AStaticsResetClearsItsListeners) {
+    static StaticEvent<int> ev;
+    int calls = 0;
+    ev.Add([&](int) { ++calls; });
+    Subscription held = ev.Subscribe([&](int) { ++calls; });
+    ev.Raise(1);
+    EXPECT_EQ(calls, 2);
+    Statics::ResetAll();
+    EXPECT_TRUE(ev.Empty());
+    ev.Raise(2);
+    EXPECT_EQ(calls, 2);
+    held.Reset();  // its listener went with the reset: a no-op
+    EXPECT_TRUE(ev.Empty());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.hpp"
-#include "engine/physics/physics_test_fixture.hpp"
+#include "engine/testing/physics_test_fixture.hpp"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/physics/physics.hpp"
-#include "engine/physics/physics_test_fixture.hpp"
+#include "engine/testing/physics_test_fixture.hpp"
 
 namespace engine {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/core/component_types.hpp"
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
-#include "engine/physics/physics_test_fixture.hpp"
 #include "engine/physics/ray.hpp"
+#include "engine/testing/physics_test_fixture.hpp"
 
 namespace engine {
 namespace {

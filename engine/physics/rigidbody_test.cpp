@@ -11,7 +11,7 @@
 #include "engine/physics/character_joint.hpp"
 #include "engine/physics/fixed_joint.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/physics_test_fixture.hpp"
+#include "engine/testing/physics_test_fixture.hpp"
 
 namespace engine {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/physics/physics_components.hpp"
 #include "engine/render/render_components.hpp"
 #include "engine/ui/ui_components.hpp"
+#include "engine/vehicle/vehicle_components.hpp"
 
 namespace engine {
 void RegisterEngineComponents() {
@@ -18,5 +19,6 @@ void RegisterEngineComponents() {
     RegisterDiComponents();
     RegisterUiComponents();
     RegisterPhysicsComponents();
+    RegisterVehicleComponents();
 }
 }  // namespace engine

@@ -3,9 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/camera.hpp"
+#include "engine/testing/ui_test_fixture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
 
 namespace engine {
 namespace {

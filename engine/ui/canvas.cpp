@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.hpp"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
@@ -41,7 +42,8 @@ void Canvas::Awake() { GetGameObject().ReplaceTransform<RectTransform>(); }
 void Canvas::OnEnable() {
     UiSystem& ui = EnsureUiSystem(GetWorld());
     ui.AddCanvas(*this);
-    UpdateForScreen(ui.ScreenSize());
+    _scalerKnown = false;
+    Fit(ui.ScreenSize(), ui.StructureVersion());
 }
 
 void Canvas::OnDisable() {
@@ -88,19 +90,79 @@ Camera* Canvas::EventCamera() const {
     return _worldCamera.Get();
 }
 
-void Canvas::UpdateForScreen(glm::vec2 screen) {
-    if (!IsRootCanvas() || _renderMode == RenderMode::WorldSpace) {
+void Canvas::UpdateForScreen(glm::vec2 screen) { Fit(screen, 0); }
+
+// Awake made the transform a rect transform, but a scene may swap it back to a
+// plain one: the exact type check is cheap, the cast search is the fallback.
+RectTransform& Canvas::Rect() const {
+    Transform& t = GetTransform();
+    if (typeid(t) == typeid(RectTransform)) return static_cast<RectTransform&>(t);
+    return GetRectTransform();
+}
+
+CanvasScaler* Canvas::ActiveScaler() {
+    CanvasScaler* scaler = _scaler.Get();
+    if (!_scalerKnown || (_hadScaler && !scaler)) {
+        scaler = GetComponent<CanvasScaler>();
+        _scaler = scaler;
+        _hadScaler = scaler != nullptr;
+        _scalerKnown = true;
+    }
+    return scaler && scaler->IsActiveAndEnabled() ? scaler : nullptr;
+}
+
+// A canvas stops being a root when a canvas above it is enabled (the structure
+// version moves) or when it, or anything above it, is reparented (its transform
+// version moves).
+bool Canvas::IsRootFor(std::uint64_t structure) {
+    const std::uint64_t version = GetTransform().Version();
+    if (structure == 0 || structure != _rootStructure || version != _rootTransformVersion) {
+        _isRoot = IsRootCanvas();
+        _rootStructure = structure;
+        _rootTransformVersion = version;
+    }
+    return _isRoot;
+}
+
+bool Canvas::FitIsCurrent(glm::vec2 screen, std::uint64_t structure) {
+    if (!_fit.valid || _fit.structure != structure || _fit.renderMode != _renderMode) return false;
+    if (!_fit.placed) return GetTransform().Version() == _fit.transformVersion;
+    if (EventCamera()) return false;
+    if (_fit.screen != screen || _fit.scaleFactor != _scaleFactor) return false;
+    const CanvasScaler* scaler = ActiveScaler();
+    if ((scaler != nullptr) != _fit.scaled) return false;
+    if (scaler && !(scaler->CurrentInputs() == _fit.scaler)) return false;
+    const RectTransform& rt = Rect();
+    return rt.Version() == _fit.transformVersion && rt.RectVersion() == _fit.rectVersion;
+}
+
+void Canvas::Fit(glm::vec2 screen, std::uint64_t structure) {
+    _fit.valid = true;
+    _fit.structure = structure;
+    _fit.renderMode = _renderMode;
+    _fit.screen = screen;
+    _fit.placed = IsRootFor(structure) && _renderMode != RenderMode::WorldSpace;
+    if (!_fit.placed) {
+        _fit.transformVersion = GetTransform().Version();
         return;
     }
     Camera* cam = EventCamera();
     // A camera canvas covers its camera's viewport.
     const glm::vec2 view = cam ? glm::vec2(cam->PixelRect().z, cam->PixelRect().w) : screen;
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) {
-        const float f = scaler->ComputeScaleFactor(view);
-        if (f > 0.f) _scaleFactor = f;
+    const CanvasScaler* scaler = ActiveScaler();
+    if (scaler) {
+        // The factor is computed again only when the view or a scaler field changed.
+        const CanvasScaler::Inputs inputs = scaler->CurrentInputs();
+        if (!_fit.scaled || !(inputs == _fit.scaler) || view != _fit.scalerView) {
+            _fit.scaler = inputs;
+            _fit.scalerView = view;
+            _fit.scalerFactor = scaler->ComputeScaleFactor(view);
+        }
+        if (_fit.scalerFactor > 0.f) _scaleFactor = _fit.scalerFactor;
         _referencePixelsPerUnit = scaler->referencePixelsPerUnit;
     }
-    RectTransform& rt = GetRectTransform();
+    _fit.scaled = scaler != nullptr;
+    RectTransform& rt = Rect();
     const float s = _scaleFactor;
     rt.SetAnchorMin(glm::vec2(0.f));
     rt.SetAnchorMax(glm::vec2(0.f));
@@ -120,6 +182,9 @@ void Canvas::UpdateForScreen(glm::vec2 screen) {
     SetScaleIfChanged(rt, glm::vec3(scale));
     if (!Near(rt.Rotation(), rot)) rt.SetRotation(rot);
     if (!Near(rt.Position(), pos)) rt.SetPosition(pos);
+    _fit.scaleFactor = _scaleFactor;
+    _fit.transformVersion = rt.Version();
+    _fit.rectVersion = rt.RectVersion();
 }
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {

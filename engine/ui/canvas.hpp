@@ -5,12 +5,14 @@
 // A camera canvas sits in front of its camera; a world-space canvas is placed
 // like any object and reached through its camera's rays. A canvas under
 // another canvas (nested) draws in its parent's order unless overrideSorting.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/handle_codec.hpp"
 #include "engine/reflect/type_description.hpp"
+#include "engine/ui/canvas_scaler.hpp"
 
 namespace engine {
 
@@ -50,7 +52,8 @@ public:
     RectTransform& GetRectTransform() const;
 
     /// Places the root rect for the screen (overlay and camera canvases). The UI
-    /// system calls it every frame; enabling a canvas calls it once at once.
+    /// system does it in its input and render passes whenever the screen, the
+    /// scaler or the canvas changed since; enabling a canvas does it at once.
     void UpdateForScreen(glm::vec2 screenSize);
 
     void Awake() override;
@@ -61,6 +64,32 @@ public:
 
 private:
     friend class UiSystem;
+    friend class CanvasScaler;
+
+    // What the last fit read and left, so that a fit with nothing changed is skipped.
+    struct FitState {
+        bool valid = false;
+        bool placed = false;  // a root screen canvas; the others have nothing to place
+        RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+        std::uint64_t structure = 0;
+        glm::vec2 screen{0.f};
+        bool scaled = false;
+        CanvasScaler::Inputs scaler;
+        glm::vec2 scalerView{0.f};
+        float scalerFactor = 0.f;  // the scaler's factor for scalerView and scaler
+        float scaleFactor = 0.f;   // the factor the rect was placed with
+        std::uint64_t transformVersion = 0;
+        std::uint64_t rectVersion = 0;
+    };
+
+    /// `structure` is the UI system's structure version (0 when unknown).
+    void Fit(glm::vec2 screen, std::uint64_t structure);
+    /// Whether Fit would change nothing now. Camera canvases follow their camera, so never.
+    bool FitIsCurrent(glm::vec2 screen, std::uint64_t structure);
+    bool IsRootFor(std::uint64_t structure);
+    CanvasScaler* ActiveScaler();
+    RectTransform& Rect() const;
+    void ScalerChanged() { _scalerKnown = false; }
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     int _sortingOrder = 0;
     bool _overrideSorting = false;
@@ -70,6 +99,15 @@ private:
     Handle<Camera> _worldCamera;
     // Filled by the UI system from its registry: the enabled graphics whose nearest canvas this is.
     std::vector<Graphic*> _graphics;
+    // The scaler on this object, looked up again only after a scaler came, went or changed state.
+    Handle<CanvasScaler> _scaler;
+    bool _scalerKnown = false;
+    bool _hadScaler = false;
+    // Root or nested, as of this structure version and transform version.
+    bool _isRoot = true;
+    std::uint64_t _rootStructure = 0;
+    std::uint64_t _rootTransformVersion = 0;
+    FitState _fit;
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+
 namespace engine {
 
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
@@ -31,6 +34,20 @@ float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
     const float logH = std::log2(ry);
     return std::exp2(logW + (logH - logW) * m);
 }
+
+CanvasScaler::Inputs CanvasScaler::CurrentInputs() const {
+    return {uiScaleMode,        scaleFactor,       referenceResolution, screenMatchMode,
+            matchWidthOrHeight, referencePixelsPerUnit, fallbackScreenDPI, defaultSpriteDPI};
+}
+
+void CanvasScaler::TellCanvas() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->ScalerChanged();
+}
+
+void CanvasScaler::Awake() { TellCanvas(); }
+void CanvasScaler::OnEnable() { TellCanvas(); }
+void CanvasScaler::OnDisable() { TellCanvas(); }
+void CanvasScaler::OnDestroy() { TellCanvas(); }
 
 void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
     t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/ui_test_fixture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/input_field.hpp"
@@ -8,7 +9,6 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
 
 namespace engine {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/ui_test_fixture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/event_interfaces.hpp"
 #include "engine/ui/event_trigger.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
 
 namespace engine {
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/ui_test_fixture.hpp"
 #include "engine/ui/content_size_fitter.hpp"
 #include "engine/ui/grid_layout_group.hpp"
 #include "engine/ui/layout_element.hpp"
@@ -7,7 +8,6 @@
 #include "engine/ui/layout_utility.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
 
 namespace engine {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/ui_test_fixture.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/log.hpp"
+#include "engine/testing/ui_test_fixture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
 
 namespace engine {
 namespace {

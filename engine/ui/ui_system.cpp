@@ -37,21 +37,31 @@ glm::vec2 UiSystem::ScreenSizeOf(World& world) {
     return glm::vec2(s);
 }
 
+// A canvas is fitted again only when something its fit reads has changed since
+// (the screen, the scaler, the canvas or its rect): in the input pass for the
+// new frame's screen, before drawing for whatever Update changed.
 void UiSystem::InputEvents(World&) {
-    UpdateCanvases();
+    FitCanvases(true);
     RunLayout();
     if (EventSystem* es = CurrentEventSystem()) es->Process();
 }
 
 void UiSystem::Render(World&) {
-    UpdateCanvases();
+    FitCanvases(true);
     RunLayout();
 }
 
-void UiSystem::UpdateCanvases() {
+void UiSystem::UpdateCanvases() { FitCanvases(false); }
+
+void UiSystem::FitCanvases(bool changedOnly) {
     const glm::vec2 screen = ScreenSize();
-    const std::vector<Canvas*> canvases = _canvases;
-    for (Canvas* c : canvases) c->UpdateForScreen(screen);
+    // By index, without a copy: fitting runs no component code, and were the list
+    // to grow meanwhile, the index stays valid.
+    for (std::size_t i = 0; i < _canvases.size(); ++i) {
+        Canvas& c = *_canvases[i];
+        if (changedOnly && c.FitIsCurrent(screen, _structure)) continue;
+        c.Fit(screen, _structure);
+    }
 }
 
 void UiSystem::RunLayout(const RectTransform* root) {

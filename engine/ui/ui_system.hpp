@@ -3,7 +3,9 @@
 // (before Update): root canvases are fitted to the screen, layouts are
 // computed, then the current event system turns pointer input into interface
 // events. In the render phase canvases and layouts are brought up to date
-// again for drawing. Components register here while enabled.
+// again for drawing. A canvas is fitted only when the screen, its scaler, or
+// the canvas and its rect changed since its last fit. Components register
+// here while enabled.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -37,6 +39,7 @@ public:
     void InputEvents(World& world) override;
     void Render(World& world) override;
 
+    /// Fits every enabled canvas to the screen now, changed or not.
     void UpdateCanvases();
     /// Layout of every enabled layout group and size fitter (under `root` only, when given):
     /// widths first (sizes bottom-up, then placement top-down), then heights.
@@ -75,6 +78,8 @@ public:
 
 private:
     void RebuildCanvasLists();
+    /// changedOnly: only the canvases whose screen, scaler, canvas or rect changed since their last fit.
+    void FitCanvases(bool changedOnly);
 
     struct LayoutEntry {
         Component* component;

@@ -4,16 +4,18 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "frame/bases/persistent_instance.hpp"
 
 namespace game {
 
-class DelayCallRunner final : public engine::Component {
+class DelayCallRunner final : public PersistentInstance<DelayCallRunner> {
 public:
     /// The runner of World::Current(), created on first use and moved into the
     /// persistent scene; null (logged) when no world is alive.
     static DelayCallRunner* Instance();
+    /// The runner of `world`, created on first use.
+    static DelayCallRunner& Of(engine::World& world);
 
     void Awake() override;
 

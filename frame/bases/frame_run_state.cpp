@@ -1,32 +1,42 @@
 #include "frame/bases/frame_run_state.hpp"
 
-#include "engine/base/statics.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 
 namespace game {
-namespace {
-engine::ResettableStatic<engine::Handle<FrameRunState>> gCurrent;
+FrameRunState& FrameRunState::Of(engine::World& world) {
+    if (FrameRunState* live = InstanceIn(world); live && !live->IsDestroyPending()) return *live;
+    // One on an object not yet active has not claimed; one being destroyed is
+    // replaced (the new one's Awake takes over).
+    if (FrameRunState* found = world.FindObjectOfType<FrameRunState>(true); found && !found->IsDestroyPending()) {
+        Adopt(found);
+        return *found;
+    }
+    return *world.CreateObject("FrameRunState")->AddComponent<FrameRunState>();
 }
+
+void FrameRunState::Awake() { ClaimInstance(); }
 
 FrameRunState* FrameRunState::Current() {
     engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
-    if (FrameRunState* cached = gCurrent->Get(); cached && &cached->GetWorld() == world && !cached->IsDestroyPending())
-        return cached;
-    FrameRunState* state = world->FindObjectOfType<FrameRunState>(true);
-    if (!state || state->IsDestroyPending()) {
-        engine::GameObject* go = world->CreateObject("FrameRunState");
-        world->DontDestroyOnLoad(*go);
-        state = go->AddComponent<FrameRunState>();
-    }
-    *gCurrent = state;
-    return state;
+    return world ? &Of(*world) : nullptr;
+}
+
+void FrameRunState::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    for (Entry& entry : _states)
+        if (entry.hooks) entry.hooks->OnPause();
+}
+
+void FrameRunState::OnApplicationQuit() {
+    for (Entry& entry : _states)
+        if (entry.hooks) entry.hooks->OnQuit();
 }
 
 void FrameRunState::OnDestroy() {
-    // Later states may refer to earlier ones: drop them in reverse order.
     while (!_states.empty()) _states.pop_back();
 }
+
+FrameRunState::~FrameRunState() { OnDestroy(); }
 
 }  // namespace game

@@ -6,19 +6,17 @@
 //     if (Fader* f = Fader::instance()) f->FadeIn();
 #include "engine/base/log.hpp"
 #include "engine/base/statics.hpp"
-#include "engine/core/component.hpp"
-#include "engine/core/game_object.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/world.hpp"
+#include "frame/bases/persistent_instance.hpp"
 #include "frame/bases/short_type_name.hpp"
 
 namespace game {
 
 template <typename T>
-class Singleton : public engine::Component {
+class Singleton : public PersistentInstance<T> {
 public:
     static constexpr bool AllowRuntimeCreation = false;
-    static constexpr bool ShouldPersist = true;
 
     /// The live instance; else the first active T of the loaded scenes becomes it.
     /// Null while the application quits, and (logged) when there is none.
@@ -31,25 +29,24 @@ public:
     void OnApplicationQuit() override;
 
 private:
-    struct State {
-        engine::Handle<T> instance;
-        /// Set by the quit hook; reads none once that world is gone, so a new
-        /// run (a new world) is not taken for a quitting one.
-        engine::Handle<engine::Component> quitting;
-    };
-    static State& GetState() {
-        static engine::ResettableStatic<State> state;
-        return *state;
+    /// Set by the quit hook; reads none once that world is gone, so a new
+    /// run (a new world) is not taken for a quitting one.
+    static engine::Handle<engine::Component>& Quitting() {
+        static engine::ResettableStatic<engine::Handle<engine::Component>> quitting;
+        return *quitting;
     }
 };
 
 template <typename T>
 T* Singleton<T>::instance() {
-    State& s = GetState();
-    if (s.quitting) return nullptr;
-    if (T* live = s.instance.Get()) return live;
-    if (engine::World* world = engine::World::Current()) s.instance = world->FindObjectOfType<T>();
-    if (T* found = s.instance.Get()) return found;
+    if (Quitting()) return nullptr;
+    if (T* live = PersistentInstance<T>::Instance()) return live;
+    if (engine::World* world = engine::World::Current()) {
+        if (T* found = world->FindObjectOfType<T>()) {
+            PersistentInstance<T>::Adopt(found);
+            return found;
+        }
+    }
     engine::LogError("[Singleton] No instance of {} found in the scene and AllowRuntimeCreation=false. "
                      "Please add one manually.",
                      ShortTypeName(typeid(T)));
@@ -58,27 +55,17 @@ T* Singleton<T>::instance() {
 
 template <typename T>
 bool Singleton<T>::HasInstance() {
-    const State& s = GetState();
-    return !s.quitting && s.instance.Get() != nullptr;
+    return !Quitting() && PersistentInstance<T>::Instance() != nullptr;
 }
 
 template <typename T>
 void Singleton<T>::Awake() {
-    State& s = GetState();
-    T* self = static_cast<T*>(this);
-    T* live = s.instance.Get();
-    if (live == self) return;
-    if (live) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    s.instance = self;
-    if constexpr (ShouldPersist) GetWorld().DontDestroyOnLoad(GetGameObject());
+    this->ClaimInstance();
 }
 
 template <typename T>
 void Singleton<T>::OnApplicationQuit() {
-    GetState().quitting = this;
+    Quitting() = this;
 }
 
 }  // namespace game

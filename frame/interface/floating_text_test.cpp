@@ -17,7 +17,7 @@
 #include "engine/ui/ui_components.hpp"
 #include "frame/interface/first_launch_intro_ui.hpp"
 #include "frame/interface/floating_text_spawner.hpp"
-#include "frame/interface/hud_components.hpp"
+#include "frame/interface/interface_components.hpp"
 
 namespace game {
 namespace {
@@ -29,7 +29,7 @@ protected:
     ToastTest() {
         engine::RegisterEngineComponents();
         engine::RegisterUiComponents();
-        RegisterHudComponents();
+        RegisterInterfaceComponents();
         engine::GameObject* canvasGo = w.CreateObject("Canvas");
         canvasGo->AddComponent<engine::Canvas>();
         canvas = canvasGo->ReplaceTransform<engine::RectTransform>();
@@ -144,7 +144,7 @@ class IntroTest : public ::testing::Test {
 protected:
     IntroTest() {
         engine::RegisterUiComponents();
-        RegisterHudComponents();
+        RegisterInterfaceComponents();
     }
 
     /// The overlay with `lines`; created (Awake) when `activate` runs.

@@ -3,54 +3,39 @@
 #include <glm/glm.hpp>
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 
 namespace game {
-namespace {
 
-template <typename... Args>
-engine::Event<Args...>& StaticEvent(engine::Event<Args...>& ev, bool& registered) {
-    if (!registered) {
-        registered = true;
-        engine::Statics::Register([&ev] { ev.Clear(); });
-    }
+engine::Event<ITarget*>& InputCallback::ClickPointer() {
+    static engine::StaticEvent<ITarget*> ev;
     return ev;
 }
 
-}  // namespace
-
-engine::Event<ITarget*>& InputCallback::ClickPointer() {
-    static engine::Event<ITarget*> ev;
-    static bool registered = false;
-    return StaticEvent(ev, registered);
-}
-
 engine::Event<ITarget*>& InputCallback::SelectPointer() {
-    static engine::Event<ITarget*> ev;
-    static bool registered = false;
-    return StaticEvent(ev, registered);
+    static engine::StaticEvent<ITarget*> ev;
+    return ev;
 }
 
 engine::Event<>& InputCallback::SelectClick() {
-    static engine::Event<> ev;
-    static bool registered = false;
-    return StaticEvent(ev, registered);
+    static engine::StaticEvent<> ev;
+    return ev;
 }
 
 void InputCallback::Awake() {
     if (!mainCamera) mainCamera = engine::Camera::Main(GetWorld());
-    SelectClick().Add(this, &InputCallback::OnSelectClick);
+    _selectClick = SelectClick().Subscribe(this, &InputCallback::OnSelectClick);
 }
 
 void InputCallback::OnDestroy() {
     _currentOutline.Reset();
     // Only what this instance added: another scene's crosshair and every
     // listener of the pointer events stay as they are.
-    SelectClick().Remove(this, &InputCallback::OnSelectClick);
+    _selectClick.Reset();
     engine::LogInfo("InputCallback on '{}' destroyed, its click handler removed", GetGameObject().Name());
 }
 

@@ -50,6 +50,7 @@ private:
     bool ClickHandledThisFrame() const;
 
     engine::Handle<ITarget> _currentOutline;
+    engine::Subscription _selectClick;
     /// Frame of the last delivered click, so a click raised in any phase of a
     /// frame counts against that frame.
     std::uint64_t _clickFrame = 0;

@@ -12,7 +12,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/outline.hpp"
 #include "engine/testing/headless_world.hpp"
-#include "frame/interface/hud_components.hpp"
+#include "frame/interface/interface_components.hpp"
 
 namespace game {
 namespace {
@@ -32,7 +32,7 @@ std::string NameOf(ITarget* t) { return t ? t->GetGameObject().Name() : "null"; 
 class InputCallbackTest : public ::testing::Test {
 protected:
     InputCallbackTest() {
-        RegisterHudComponents();
+        RegisterInterfaceComponents();
         engine::GameObject* camGo = w.CreateObject("Camera");
         camGo->SetTag("MainCamera");
         camera = camGo->AddComponent<engine::Camera>();

@@ -1,6 +1,7 @@
 #include "frame/interface/input_field_helper.hpp"
 
 #include "engine/base/statics.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/ui/event_system.hpp"
 
 namespace game {
@@ -12,36 +13,24 @@ struct HelperState {
 };
 engine::ResettableStatic<HelperState> gState;
 
-template <typename... Args>
-engine::Event<Args...>& Registered(engine::Event<Args...>& ev, bool& registered) {
-    if (!registered) {
-        registered = true;
-        engine::Statics::Register([&ev] { ev.Clear(); });
-    }
-    return ev;
-}
-
 }  // namespace
 
 bool& InputFieldHelper::UseTouchScreenKeyboard() { return gState->useTouchScreenKeyboard; }
 bool InputFieldHelper::IsUsingInputField() { return gState->isUsingInputField; }
 
 engine::Event<>& InputFieldHelper::OnInputFieldEntered() {
-    static engine::Event<> ev;
-    static bool registered = false;
-    return Registered(ev, registered);
+    static engine::StaticEvent<> ev;
+    return ev;
 }
 
 engine::Event<>& InputFieldHelper::OnInputFieldExited() {
-    static engine::Event<> ev;
-    static bool registered = false;
-    return Registered(ev, registered);
+    static engine::StaticEvent<> ev;
+    return ev;
 }
 
 engine::Event<bool>& InputFieldHelper::OnUsingInputFieldChanged() {
-    static engine::Event<bool> ev;
-    static bool registered = false;
-    return Registered(ev, registered);
+    static engine::StaticEvent<bool> ev;
+    return ev;
 }
 
 void InputFieldHelper::SetUsing(bool value) {

@@ -11,7 +11,7 @@
 #include "engine/core/world.hpp"
 #include "engine/testing/headless_world.hpp"
 #include "frame/interface/base_view.hpp"
-#include "frame/interface/hud_components.hpp"
+#include "frame/interface/interface_components.hpp"
 
 namespace game {
 namespace {
@@ -27,7 +27,7 @@ public:
 class PriorityDisplayTest : public ::testing::Test {
 protected:
     PriorityDisplayTest() {
-        RegisterHudComponents();
+        RegisterInterfaceComponents();
         engine::ComponentTypes::Register<CountingView>("CountingView");
         hw.AddFile("templates/WinC.json",
                    R"({"objects":[{"id":1,"name":"WinC","components":[{"id":2,"type":"BaseView","fields":{"windowTitle":"C"}}]}]})");

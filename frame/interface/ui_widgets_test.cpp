@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/ui_test_fixture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rich_text.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
-#include "frame/interface/hud_components.hpp"
+#include "frame/interface/interface_components.hpp"
 #include "frame/interface/input_field_helper.hpp"
 #include "frame/interface/keyboard_virtual.hpp"
 #include "frame/interface/mobile_keyboard_fix.hpp"
@@ -21,7 +21,7 @@ namespace {
 
 class WidgetTest : public engine::testing::UiTest {
 protected:
-    WidgetTest() { RegisterHudComponents(); }
+    WidgetTest() { RegisterInterfaceComponents(); }
 
     /// Real seconds of frames of 1/60 s.
     void RunSeconds(double seconds) { world.Advance(seconds); }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/world.hpp"
@@ -17,8 +16,6 @@
 
 namespace game {
 namespace {
-
-engine::ResettableStatic<engine::Handle<LanguageManager>> gInstance;
 
 struct DeviceLanguage {
     std::string_view code;
@@ -40,8 +37,6 @@ constexpr std::array<DeviceLanguage, 11> kDeviceLanguages{{
 }};
 
 }  // namespace
-
-LanguageManager* LanguageManager::Instance() { return gInstance->Get(); }
 
 std::string LanguageManager::GetLanguage() {
     engine::World* world = engine::World::Current();
@@ -109,13 +104,7 @@ void LanguageManager::LoadLanguagesFromSO() {
 }
 
 void LanguageManager::Awake() {
-    LanguageManager* existing = gInstance->Get();
-    if (existing && existing != this) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    *gInstance = this;
-    GetWorld().DontDestroyOnLoad(GetGameObject());
+    if (!ClaimInstance()) return;
 
     if (_languages.empty()) LoadLanguagesFromSO();
     engine::PrefStore& prefs = GetWorld().Prefs();

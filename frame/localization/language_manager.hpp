@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/component.hpp"
 #include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
+#include "frame/bases/persistent_instance.hpp"
 
 namespace game {
 
@@ -32,13 +32,12 @@ public:
     virtual void RefreshLanguage() = 0;
 };
 
-class LanguageManager final : public engine::Component {
+class LanguageManager final : public PersistentInstance<LanguageManager> {
 public:
     static constexpr std::string_view DEFAULT_LANG = "en";
     static constexpr std::string_view kLanguageKey = "Language";
 
-    /// The live manager; null before the first scene that holds one.
-    static LanguageManager* Instance();
+    // Instance(): the live manager of the current world; null before the first scene that holds one.
 
     /// The stored language code, "en" when none is stored (or no world is alive).
     static std::string GetLanguage();

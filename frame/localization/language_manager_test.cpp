@@ -14,7 +14,7 @@
 #include "engine/testing/headless_world.hpp"
 #include "frame/localization/language_btn.hpp"
 #include "frame/localization/language_pick_panel.hpp"
-#include "frame/scene_flow/scene_flow_components.hpp"
+#include "frame/localization/localization_components.hpp"
 
 namespace game {
 namespace {
@@ -66,7 +66,7 @@ struct WakeProbe : engine::Component, ILocalizedView {
 
 class Languages : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterSceneFlowComponents(); }
+    void SetUp() override { RegisterLocalizationComponents(); }
     LanguageManager* MakeManager(engine::World& world) {
         return world.CreateObject("LanguageManager")->AddComponent<LanguageManager>();
     }

@@ -22,7 +22,7 @@
 #include "frame/localization/language_fonts.hpp"
 #include "frame/localization/language_manager.hpp"
 #include "frame/localization/name_tag.hpp"
-#include "frame/settings/settings_components.hpp"
+#include "frame/localization/localization_components.hpp"
 #include "frame/localization/text_language.hpp"
 #include "frame/localization/translatable_audio_clip_so.hpp"
 #include "frame/localization/voice_player.hpp"
@@ -46,7 +46,7 @@ std::shared_ptr<const engine::AudioClip> Clip(const char* name, float seconds) {
 class Localized : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterSettingsComponents();
+        RegisterLocalizationComponents();
         engine::RegisterAudioComponents();
         hw.AddFile("resources/Languages.json", R"({"languagesCodes":["en","ru"]})");
         hw.AddFile("resources/Greeting.json",

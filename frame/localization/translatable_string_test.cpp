@@ -11,7 +11,6 @@
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
 #include "engine/testing/headless_world.hpp"
-#include "frame/scene_flow/tuning_order_data.hpp"
 
 namespace game {
 namespace {
@@ -90,29 +89,6 @@ TEST_F(Texts, LoadingAlignsTheStoredEntriesWithTheShippedLanguages) {
     EXPECT_EQ(text.TranslationsList()[1].text, "");
     EXPECT_EQ(text.GetTranslation("ru"), std::optional<std::string>(""));
     EXPECT_EQ(text.GetTranslation("fr"), std::nullopt);
-}
-
-TEST_F(Texts, ReadingATextOfASharedAssetAlignsItsEntries) {
-    UseLanguages(R"(["en","ru"])");
-    hw.AddFile("resources/TuningOrderSample.json", R"({"OrderKey":"t1","LevelOrder":3,
-        "DescriptionOrder":{"translationsList":[{"languageCode":"en","text":"Fit the spoiler"},
-                                                {"languageCode":"de","text":"Spoiler"}]},
-        "Orders":[{"NameDetail":"spoiler_1","DetailType":1,
-                   "PlaceDetail":{"translationsList":[{"languageCode":"ru","text":"Багажник"}]}}]})");
-    w.Prefs().SetString("Language", "ru");
-    auto order = w.GetContent().Load<TuningOrderData>("TuningOrderSample");
-    ASSERT_NE(order, nullptr);
-
-    EXPECT_EQ(order->DescriptionOrder.GetString(), "Fit the spoiler");
-    ASSERT_EQ(order->Orders.size(), 1u);
-    EXPECT_EQ(order->Orders[0].PlaceDetail.GetString(), "Багажник");
-    EXPECT_EQ(order->Orders[0].DetailType, TuningDetailType::Body);
-    const auto& entries = order->DescriptionOrder.TranslationsList();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].languageCode, "en");
-    EXPECT_EQ(entries[1].languageCode, "ru") << "a language the asset lists is added, one it lacks removed";
-    EXPECT_EQ(order->DescriptionOrder.GetTranslation("de"), std::nullopt);
-    EXPECT_EQ(order->Orders[0].PlaceDetail.TranslationsList().size(), 2u);
 }
 
 TEST_F(Texts, TheHashCountsTheAlignedEntriesWhateverWasReadFirst) {

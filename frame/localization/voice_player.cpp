@@ -18,10 +18,10 @@ struct VoiceTemplate {
 }  // namespace
 
 void VoicePlayer::CheckPrefabInit(engine::World& world) {
-    VoiceTemplate* run = RunState<VoiceTemplate>();
-    if (!run || run->inited) return;
-    run->inited = true;
-    run->prefab = world.GetContent().LoadTemplate(kTemplateName);
+    VoiceTemplate& run = RunState<VoiceTemplate>(world);
+    if (run.inited) return;
+    run.inited = true;
+    run.prefab = world.GetContent().LoadTemplate(kTemplateName);
 }
 
 engine::GameObject* VoicePlayer::SFXPrefab() {
@@ -32,7 +32,7 @@ engine::GameObject* VoicePlayer::SFXPrefab() {
 void VoicePlayer::PlayVoice(engine::World& world, const TranslatableAudioClipSO& clipToPlay, glm::vec3 pos,
                             float volume, float spatial2d3d) {
     CheckPrefabInit(world);
-    engine::GameObject* prefab = SFXPrefab();
+    engine::GameObject* prefab = RunState<VoiceTemplate>(world).prefab.Get();
     if (!prefab) return;
     engine::GameObject* copy = world.Instantiate(*prefab, pos, glm::quat(1.f, 0.f, 0.f, 0.f));
     if (!copy) return;

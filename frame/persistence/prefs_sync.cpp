@@ -7,6 +7,7 @@
 #include "engine/base/log.hpp"
 #include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "frame/bases/frame_run_state.hpp"
 #include "frame/persistence/save_load.hpp"
@@ -127,12 +128,7 @@ bool PrefsSync::DataLoadRequested() { return S().dataLoadRequested; }
 bool& PrefsSync::DebugMode() { return S().debugMode; }
 
 engine::Event<>& PrefsSync::OnDataLoaded() {
-    static engine::Event<> event;
-    static const bool registered = [] {
-        engine::Statics::Register([] { event.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<> event;
     return event;
 }
 

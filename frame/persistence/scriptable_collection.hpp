@@ -106,11 +106,12 @@ void ScriptableCollection<TCollection, TItem>::SetCollection(std::shared_ptr<TCo
 
 template <typename TCollection, typename TItem>
 TCollection* ScriptableCollection<TCollection, TItem>::Collection() {
-    Holder* holder = RunState<Holder>();
+    engine::World* world = engine::World::Current();
+    Holder* holder = world ? &RunState<Holder>(*world) : nullptr;
     if (holder && holder->collection) return holder->collection.get();
     const std::string name = ResourceName();
     std::shared_ptr<const ScriptableCollectionAsset> asset;
-    if (holder) asset = engine::World::Current()->GetContent().template Load<ScriptableCollectionAsset>(name);
+    if (world) asset = world->GetContent().template Load<ScriptableCollectionAsset>(name);
     if (!asset) {
         engine::LogError("[{}] Failed to load Resources/{}", ShortTypeName(typeid(TCollection)), name);
         return nullptr;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/json/json_utility.hpp"
 #include "frame/bases/frame_run_state.hpp"
 #include "frame/persistence/save_load.hpp"
@@ -33,20 +33,16 @@ std::string FormatUtc(const engine::DateTime& utc) { return utc.ToString("o"); }
 }  // namespace
 
 SessionStorage* SessionStorage::Instance() {
-    SessionState* s = Run();
-    if (!s) return nullptr;
-    if (SessionStorage* found = s->instance.Get()) return found;
-    s->instance = engine::World::Current()->FindObjectOfType<SessionStorage>();
-    return s->instance.Get();
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    SessionState& s = RunState<SessionState>(*world);
+    if (SessionStorage* found = s.instance.Get()) return found;
+    s.instance = world->FindObjectOfType<SessionStorage>();
+    return s.instance.Get();
 }
 
 engine::Event<>& SessionStorage::OnDataLoaded() {
-    static engine::Event<> event;
-    static const bool registered = [] {
-        engine::Statics::Register([] { event.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<> event;
     return event;
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/util/number_format.hpp"
 #include "frame/persistence/save_load.hpp"
@@ -33,12 +33,7 @@ void WriteBackText(engine::PrefStore& prefs, const std::string& key, const std::
 }  // namespace
 
 engine::Event<>& StartSaveLoader::OnSavesLoaded() {
-    static engine::Event<> event;
-    static const bool registered = [] {
-        engine::Statics::Register([] { event.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<> event;
     return event;
 }
 

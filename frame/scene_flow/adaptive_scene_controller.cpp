@@ -4,48 +4,33 @@
 #include <utility>
 
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/world.hpp"
 
 namespace game {
-namespace {
-engine::ResettableStatic<engine::Handle<AdaptiveSceneController>> gInstance;
-}
-
-AdaptiveSceneController* AdaptiveSceneController::Instance() { return gInstance->Get(); }
-
 AdaptiveSceneController* AdaptiveSceneController::GetOrCreate() {
-    if (AdaptiveSceneController* live = gInstance->Get()) return live;
     engine::World* world = engine::World::Current();
     if (!world) {
         engine::LogError("AdaptiveSceneController: no live world to open scenes in");
         return nullptr;
     }
+    if (AdaptiveSceneController* live = InstanceIn(*world)) return live;
     // Awake makes it the instance and moves it into the persistent scene.
     return world->CreateObject("AdaptiveSceneController")->AddComponent<AdaptiveSceneController>();
 }
 
 void AdaptiveSceneController::Awake() {
-    AdaptiveSceneController* existing = gInstance->Get();
-    if (existing && existing != this) {
-        // A later scene's copy: the first controller keeps serving.
-        _duplicate = true;
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    *gInstance = this;
+    // A later scene's copy destroys itself: the first controller keeps serving.
+    if (!ClaimInstance()) return;
     engine::World& world = GetWorld();
-    world.DontDestroyOnLoad(GetGameObject());
-    world.sceneLoaded.Add(this, &AdaptiveSceneController::OnWorldSceneLoaded);
-    world.sceneUnloaded.Add(this, &AdaptiveSceneController::OnWorldSceneUnloaded);
+    _sceneLoaded = world.sceneLoaded.Subscribe(this, &AdaptiveSceneController::OnWorldSceneLoaded);
+    _sceneUnloaded = world.sceneUnloaded.Subscribe(this, &AdaptiveSceneController::OnWorldSceneUnloaded);
 }
 
 void AdaptiveSceneController::OnDestroy() {
-    if (_duplicate) return;
-    GetWorld().sceneLoaded.Remove(this, &AdaptiveSceneController::OnWorldSceneLoaded);
-    GetWorld().sceneUnloaded.Remove(this, &AdaptiveSceneController::OnWorldSceneUnloaded);
+    _sceneLoaded.Reset();
+    _sceneUnloaded.Reset();
 }
 
 bool AdaptiveSceneController::LoadAdaptiveScene(std::string_view sceneName, SendAddScene data, bool tuning,

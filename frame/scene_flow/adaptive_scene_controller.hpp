@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/event/event.hpp"
+#include "frame/bases/persistent_instance.hpp"
 #include "frame/scene_flow/send_add_scene.hpp"
 
 namespace game {
 
-class AdaptiveSceneController final : public engine::Component {
+class AdaptiveSceneController final : public PersistentInstance<AdaptiveSceneController> {
 public:
     /// Whether the work in the scene was finished (the repair scene: the car is
     /// done); none when the closer had no result to give.
@@ -24,8 +24,7 @@ public:
     using LoadedCallback = std::function<void(const SendAddScene&)>;
     using ClosedCallback = std::function<void(SceneResult)>;
 
-    /// The live controller, or null. Use this to unsubscribe.
-    static AdaptiveSceneController* Instance();
+    // Instance(): the live controller of the current world, or null. Use it to unsubscribe.
     /// The live controller, made in the persistent scene of World::Current() on
     /// first use; null (logged) only when no world is alive. Not from OnDestroy.
     static AdaptiveSceneController* GetOrCreate();
@@ -88,7 +87,8 @@ private:
     engine::Scene _openScene;
     std::vector<Arrival> _awaiting;
     bool _closing = false;
-    bool _duplicate = false;
+    engine::Subscription _sceneLoaded;
+    engine::Subscription _sceneUnloaded;
     std::optional<SendAddScene> _dataOnMainScene;
     std::optional<SendAddScene> _tuningOnMainScene;
     bool _isTuning = false;

@@ -1,30 +1,21 @@
 #include "frame/scene_flow/gameplay_mark.hpp"
 
 #include "engine/base/statics.hpp"
+#include "engine/event/static_event.hpp"
 
 namespace game {
 namespace {
 
 struct Marks {
-    engine::Event<> gameplayStart, gameplayStop, loadingStart, loadingStop;
-    bool isInGameplay = false;
+    engine::StaticEvent<> gameplayStart, gameplayStop, loadingStart, loadingStop;
 };
 
 Marks& M() {
     static Marks marks;
-    static const bool registered = [] {
-        engine::Statics::Register([] {
-            marks.gameplayStart.Clear();
-            marks.gameplayStop.Clear();
-            marks.loadingStart.Clear();
-            marks.loadingStop.Clear();
-            marks.isInGameplay = false;
-        });
-        return true;
-    }();
-    (void)registered;
     return marks;
 }
+
+engine::ResettableStatic<bool> gIsInGameplay;
 
 }  // namespace
 
@@ -32,17 +23,17 @@ engine::Event<>& GameplayMark::OnGameplayStart() { return M().gameplayStart; }
 engine::Event<>& GameplayMark::OnGameplayStop() { return M().gameplayStop; }
 engine::Event<>& GameplayMark::OnLoadingStart() { return M().loadingStart; }
 engine::Event<>& GameplayMark::OnLoadingStop() { return M().loadingStop; }
-bool GameplayMark::IsInGameplay() { return M().isInGameplay; }
+bool GameplayMark::IsInGameplay() { return *gIsInGameplay; }
 
 void GameplayMark::GameplayStart() {
-    if (M().isInGameplay) return;
-    M().isInGameplay = true;
+    if (*gIsInGameplay) return;
+    *gIsInGameplay = true;
     M().gameplayStart.Raise();
 }
 
 void GameplayMark::GameplayStop() {
-    if (!M().isInGameplay) return;
-    M().isInGameplay = false;
+    if (!*gIsInGameplay) return;
+    *gIsInGameplay = false;
     M().gameplayStop.Raise();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
 namespace game {
-/// Registers the additive-scene controller and the language components for scene files (idempotent).
+/// Registers the additive-scene controller, the gameplay marks and the scene markers by name. Idempotent.
 void RegisterSceneFlowComponents();
 }  // namespace game

@@ -1,10 +1,10 @@
 #include "frame/settings/cursor_locker.hpp"
 
-#include "engine/base/statics.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
-#include "frame/settings/cursor_lock_toggle.hpp"
+#include "engine/event/static_event.hpp"
 #include "frame/bases/frame_run_state.hpp"
+#include "frame/settings/cursor_lock_toggle.hpp"
 #include "frame/settings/setting_toggle.hpp"
 
 namespace game {
@@ -22,12 +22,7 @@ bool CursorLocker::UnlockCursorDuringGameplay() {
 }
 
 engine::Event<>& CursorLocker::OnPreferencesChanged() {
-    static engine::Event<> event;
-    static const bool registered = [] {
-        engine::Statics::Register([] { event.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<> event;
     return event;
 }
 

@@ -6,10 +6,12 @@
 
 namespace game {
 
-void CursorLockerListener::OnEnable() { CursorLocker::OnPreferencesChanged().Add(this, &CursorLockerListener::OnChange); }
+void CursorLockerListener::OnEnable() {
+    _preferencesChanged = CursorLocker::OnPreferencesChanged().Subscribe(this, &CursorLockerListener::OnChange);
+}
 
 void CursorLockerListener::OnDisable() {
-    CursorLocker::OnPreferencesChanged().Remove(this, &CursorLockerListener::OnChange);
+    _preferencesChanged.Reset();
 }
 
 void CursorLockerListener::Start() { OnChange(); }

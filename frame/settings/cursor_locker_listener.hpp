@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.hpp"
+#include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 
 namespace game {
@@ -14,6 +15,9 @@ public:
     void OnChange();
 
     static void Describe(engine::TypeBuilder<CursorLockerListener>&) {}
+
+private:
+    engine::Subscription _preferencesChanged;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/audio_listener.hpp"
 #include "engine/base/log.hpp"
@@ -14,6 +15,18 @@ namespace {
 using State = GlobalVolumeManager::State;
 
 bool AnyReason(const State& s) { return s.AdMuted || s.PauseMuted || s.FocusMuted || s.PlayerMuted; }
+
+/// The current run's mute state with its world: the one lookup of these static
+/// services, which are called from anywhere. Null when no world is alive.
+struct Run {
+    engine::World& world;
+    State& s;
+};
+std::optional<Run> CurrentRun() {
+    engine::World* world = engine::World::Current();
+    if (!world) return std::nullopt;
+    return Run{*world, RunState<State>(*world)};
+}
 
 void Mute(bool State::*reason) {
     State* s = RunState<State>();
@@ -64,34 +77,40 @@ bool GlobalVolumeManager::IsMutedAnyType() {
 }
 
 void GlobalVolumeManager::SaveMuteVol() {
-    State* s = RunState<State>();
-    engine::World* world = engine::World::Current();
-    if (!s || !world || AnyReason(*s)) return;
+    const std::optional<Run> run = CurrentRun();
+    if (!run) return;
+    State* s = &run->s;
+    engine::World* world = &run->world;
+    if (AnyReason(*s)) return;
     const float now = engine::AudioListener::Volume(*world);
     if (now > 0.f) s->volumeWasMute = now;
 }
 
 void GlobalVolumeManager::UpdateMuteState() {
-    State* s = RunState<State>();
-    engine::World* world = engine::World::Current();
-    if (!s || !world) return;
+    const std::optional<Run> run = CurrentRun();
+    if (!run) return;
+    State* s = &run->s;
+    engine::World* world = &run->world;
     const bool muted = AnyReason(*s);
     engine::AudioListener::SetVolume(*world, muted ? 0.f : s->volumeWasMute);
     engine::AudioListener::SetPause(*world, muted);
 }
 
 void GlobalVolumeManager::InitialCheck() {
-    State* s = RunState<State>();
-    engine::World* world = engine::World::Current();
-    if (!s || !world || s->initialCheckDone) return;
+    const std::optional<Run> run = CurrentRun();
+    if (!run) return;
+    State* s = &run->s;
+    engine::World* world = &run->world;
+    if (s->initialCheckDone) return;
     s->initialCheckDone = true;
     if (world->Prefs().HasKey(MUTECODE)) MuteSoundPlayer();
 }
 
 void GlobalVolumeManager::SetNewVolume(float newVol) {
-    State* s = RunState<State>();
-    engine::World* world = engine::World::Current();
-    if (!s || !world) return;
+    const std::optional<Run> run = CurrentRun();
+    if (!run) return;
+    State* s = &run->s;
+    engine::World* world = &run->world;
     newVol = std::clamp(newVol, 0.f, 1.f);
     float heard = newVol;
     if (s->ReducedVol) {
@@ -103,18 +122,22 @@ void GlobalVolumeManager::SetNewVolume(float newVol) {
 }
 
 void GlobalVolumeManager::ReduceSound() {
-    State* s = RunState<State>();
-    engine::World* world = engine::World::Current();
-    if (!s || !world || s->ReducedVol || AnyReason(*s)) return;
+    const std::optional<Run> run = CurrentRun();
+    if (!run) return;
+    State* s = &run->s;
+    engine::World* world = &run->world;
+    if (s->ReducedVol || AnyReason(*s)) return;
     s->ReducedVol = true;
     s->volumeReducedWas = engine::AudioListener::Volume(*world);
     ApplyHeardVolume(*world, *s, s->volumeReducedWas / kReduceDivisor);
 }
 
 void GlobalVolumeManager::UnReduceSound() {
-    State* s = RunState<State>();
-    engine::World* world = engine::World::Current();
-    if (!s || !world || !s->ReducedVol) return;
+    const std::optional<Run> run = CurrentRun();
+    if (!run) return;
+    State* s = &run->s;
+    engine::World* world = &run->world;
+    if (!s->ReducedVol) return;
     s->ReducedVol = false;
     // Ending the reduction during a mute still counts: the mute then ends at the full volume.
     ApplyHeardVolume(*world, *s, s->volumeReducedWas);

@@ -5,7 +5,7 @@
 namespace game {
 
 void MusicController::OnEnable() {
-    GetWorld().activeSceneChanged.Add(this, &MusicController::OnActiveSceneChanged);
+    _sceneChanged = GetWorld().activeSceneChanged.Subscribe(this, &MusicController::OnActiveSceneChanged);
     engine::PrefStore& prefs = GetWorld().Prefs();
     musicEnabled = prefs.GetInt(PrefKeyEnabled, 1) == 1;
     savedTime = prefs.GetFloat(PrefKeyTime, 0.f);
@@ -13,7 +13,7 @@ void MusicController::OnEnable() {
 }
 
 void MusicController::OnDisable() {
-    GetWorld().activeSceneChanged.Remove(this, &MusicController::OnActiveSceneChanged);
+    _sceneChanged.Reset();
     SavePlaybackPosition();
 }
 

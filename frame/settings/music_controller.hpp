@@ -9,6 +9,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/handle_codec.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 
 namespace game {
@@ -46,6 +47,7 @@ private:
     bool musicEnabled = true;
     /// Seconds.
     float savedTime = 0.f;
+    engine::Subscription _sceneChanged;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/base/log.hpp"
 #include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "frame/persistence/save_load.hpp"
 #include "monetization/adwell_ads.hpp"
@@ -18,12 +19,7 @@ engine::ResettableStatic<engine::Handle<Coins>> gInstance;
 Coins* Coins::Instance() { return gInstance->Get(); }
 
 engine::Event<>& Coins::MenuMoneyRefresh() {
-    static engine::Event<> ev;
-    static const bool registered = [] {
-        engine::Statics::Register([] { ev.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<> ev;
     return ev;
 }
 
@@ -42,19 +38,13 @@ void Coins::Awake() {
 void Coins::Start() {
     if (isGarage) {
         if (AdaptiveSceneController* controller = AdaptiveSceneController::GetOrCreate()) {
-            controller->OnSceneClosed.Add(this, &Coins::OnAdditiveSceneClosed);
-            _subscribedToScenes = true;
+            _sceneClosed = controller->OnSceneClosed.Subscribe(this, &Coins::OnAdditiveSceneClosed);
         }
     }
     LoadData();
 }
 
-void Coins::OnDestroy() {
-    if (!_subscribedToScenes) return;
-    if (AdaptiveSceneController* controller = AdaptiveSceneController::Instance())
-        controller->OnSceneClosed.Remove(this, &Coins::OnAdditiveSceneClosed);
-    _subscribedToScenes = false;
-}
+void Coins::OnDestroy() { _sceneClosed.Reset(); }
 
 void Coins::OnAdditiveSceneClosed(AdaptiveSceneController::SceneResult /*result*/) {
     *gInstance = this;

@@ -81,7 +81,7 @@ private:
 
     int _coin = 0;
     int _cryst = 0;
-    bool _subscribedToScenes = false;
+    engine::Subscription _sceneClosed;
 };
 
 }  // namespace game

@@ -10,12 +10,13 @@
 #include "engine/base/log.hpp"
 #include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/util/text.hpp"
-#include "frame/wallet/complete_order_ui.hpp"
 #include "frame/bases/frame_run_state.hpp"
 #include "frame/persistence/prefs_sync.hpp"
 #include "frame/persistence/save_load.hpp"
+#include "frame/wallet/complete_order_ui.hpp"
 
 namespace game {
 namespace {
@@ -38,12 +39,7 @@ bool ParseInt(std::string_view field, int& out) {
 Level* Level::Instance() { return gInstance->Get(); }
 
 engine::Event<int>& Level::OnLevelUp() {
-    static engine::Event<int> ev;
-    static const bool registered = [] {
-        engine::Statics::Register([] { ev.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<int> ev;
     return ev;
 }
 

@@ -7,17 +7,15 @@ namespace game {
 void UICoinLoadStat::Awake() {
     Coins* coins = _coins.Get();
     if (!coins) return;
-    coins->CoinCheck.Add(this, &UICoinLoadStat::OnCoinCheck);
-    coins->CrystCheck.Add(this, &UICoinLoadStat::OnCrystCheck);
-    _subscribed = coins;
+    _coinCheck = coins->CoinCheck.Subscribe(this, &UICoinLoadStat::OnCoinCheck);
+    _crystCheck = coins->CrystCheck.Subscribe(this, &UICoinLoadStat::OnCrystCheck);
     OnCoinCheck(coins->Coin());
 }
 
 void UICoinLoadStat::OnDestroy() {
-    if (Coins* coins = _subscribed.Get()) {
-        coins->CoinCheck.Remove(this, &UICoinLoadStat::OnCoinCheck);
-        coins->CrystCheck.Remove(this, &UICoinLoadStat::OnCrystCheck);
-    }
+    // The wallet may be gone already: its subscriptions then do nothing.
+    _coinCheck.Reset();
+    _crystCheck.Reset();
 }
 
 void UICoinLoadStat::OnCoinCheck(int total) {

@@ -29,7 +29,8 @@ private:
     void OnCoinCheck(int total);
     void OnCrystCheck(int total);
 
-    engine::Handle<Coins> _subscribed;
+    engine::Subscription _coinCheck;
+    engine::Subscription _crystCheck;
 };
 
 }  // namespace game

@@ -14,14 +14,13 @@ float UILevelLoadStat::Progress(int exp, int need) {
 void UILevelLoadStat::Awake() {
     Level* level = _level.Get();
     if (!level) return;
-    level->OnLevelCheck.Add(this, &UILevelLoadStat::OnLevelCheck);
-    _subscribed = level;
+    _levelCheck = level->OnLevelCheck.Subscribe(this, &UILevelLoadStat::OnLevelCheck);
     // A level created before this counter has already announced itself.
     OnLevelCheck(level->LevelID());
 }
 
 void UILevelLoadStat::OnDestroy() {
-    if (Level* level = _subscribed.Get()) level->OnLevelCheck.Remove(this, &UILevelLoadStat::OnLevelCheck);
+    _levelCheck.Reset();  // a no-op once the level is gone
 }
 
 void UILevelLoadStat::OnLevelCheck(int levelNumber) {

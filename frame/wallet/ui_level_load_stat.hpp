@@ -4,11 +4,12 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/handle_codec.hpp"
+#include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text_graphic.hpp"
-#include "frame/wallet/level.hpp"
 #include "frame/localization/translatable_string.hpp"
+#include "frame/wallet/level.hpp"
 
 namespace game {
 
@@ -36,7 +37,7 @@ public:
 private:
     void OnLevelCheck(int level);
 
-    engine::Handle<Level> _subscribed;
+    engine::Subscription _levelCheck;
 };
 
 }  // namespace game

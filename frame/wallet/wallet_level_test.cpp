@@ -13,17 +13,18 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_components.hpp"
+#include "frame/interface/floating_text.hpp"
+#include "frame/interface/floating_text_spawner.hpp"
+#include "frame/interface/interface_components.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "frame/scene_flow/scene_flow_components.hpp"
 #include "frame/scene_flow/send_add_scene.hpp"
 #include "frame/wallet/coins.hpp"
 #include "frame/wallet/complete_order_ui.hpp"
-#include "frame/interface/floating_text.hpp"
-#include "frame/interface/floating_text_spawner.hpp"
-#include "frame/interface/hud_components.hpp"
 #include "frame/wallet/level.hpp"
 #include "frame/wallet/ui_coin_load_stat.hpp"
 #include "frame/wallet/ui_level_load_stat.hpp"
+#include "frame/wallet/wallet_components.hpp"
 
 namespace game {
 namespace {
@@ -32,7 +33,8 @@ class WalletTest : public ::testing::Test {
 protected:
     WalletTest() {
         engine::RegisterUiComponents();
-        RegisterHudComponents();
+        RegisterInterfaceComponents();
+        RegisterWalletComponents();
     }
 
     /// A wallet as a scene sets it up; it loads when its scene starts (next frame).

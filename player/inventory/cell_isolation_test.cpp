@@ -8,7 +8,7 @@
 
 #include "cars/inventory/view_inventory.hpp"
 #include "engine/ui/canvas_group.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
+#include "engine/testing/ui_test_fixture.hpp"
 #include "frame/game_components.hpp"
 #include "player/inventory/cell_action.hpp"
 #include "player/inventory/cell_isolation.hpp"

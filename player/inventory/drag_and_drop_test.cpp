@@ -14,7 +14,7 @@
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
+#include "engine/testing/ui_test_fixture.hpp"
 #include "frame/game_components.hpp"
 #include "player/inventory/cell_action.hpp"
 #include "player/inventory/inventory_drop_zone.hpp"

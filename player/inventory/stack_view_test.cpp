@@ -5,7 +5,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
+#include "engine/testing/ui_test_fixture.hpp"
 #include "frame/game_components.hpp"
 #include "player/inventory/cell_action.hpp"
 #include "player/inventory/container_view_resource.hpp"

@@ -42,15 +42,15 @@ void CameraQualitySettings::SetNewViewDistanceMultPerc(float newMult) {
 }
 
 void CameraQualitySettings::OnEnable() {
-    QualityLevelChanger::OnQualityLevelChanged().Add(this, &CameraQualitySettings::ApplyQualitySettings);
+    _levelChanged = QualityLevelChanger::OnQualityLevelChanged().Subscribe(this, &CameraQualitySettings::ApplyQualitySettings);
 }
 
 void CameraQualitySettings::OnDisable() {
-    QualityLevelChanger::OnQualityLevelChanged().Remove(this, &CameraQualitySettings::ApplyQualitySettings);
+    _levelChanged.Reset();
 }
 
 void CameraQualitySettings::Start() {
-    if (CameraQualityRun* run = RunState<CameraQualityRun>()) run->instance = this;
+    RunState<CameraQualityRun>(GetWorld()).instance = this;
     StartCoroutine(ApplyNextFrame());
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 
 namespace engine {
@@ -67,6 +68,8 @@ public:
 private:
     engine::Routine ApplyNextFrame();
     engine::Camera* MyCam() const;
+
+    engine::Subscription _levelChanged;
 };
 
 }  // namespace game

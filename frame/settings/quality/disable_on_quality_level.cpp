@@ -7,12 +7,12 @@
 namespace game {
 
 void DisableOnQualityLevel::OnEnable() {
-    QualityLevelChanger::OnQualityLevelChanged().Add(this, &DisableOnQualityLevel::ApplyQualitySettings);
+    _levelChanged = QualityLevelChanger::OnQualityLevelChanged().Subscribe(this, &DisableOnQualityLevel::ApplyQualitySettings);
     ApplyQualitySettings(engine::QualitySettings::Of(GetWorld()).GetQualityLevel());
 }
 
 void DisableOnQualityLevel::OnDisable() {
-    QualityLevelChanger::OnQualityLevelChanged().Remove(this, &DisableOnQualityLevel::ApplyQualitySettings);
+    _levelChanged.Reset();
 }
 
 void DisableOnQualityLevel::ApplyQualitySettings(int qualityLevel) {

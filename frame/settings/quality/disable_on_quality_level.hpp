@@ -5,6 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/handle_codec.hpp"
+#include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 
 namespace game {
@@ -26,6 +27,9 @@ public:
     std::vector<engine::Handle<engine::GameObject>> _dependantGOs;
     int activeQLandAbove = 1;
     bool activateIfConditionMet = true;
+
+private:
+    engine::Subscription _levelChanged;
 };
 
 }  // namespace game

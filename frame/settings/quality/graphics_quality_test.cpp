@@ -28,7 +28,7 @@
 #include "frame/settings/quality/quality_platform.hpp"
 #include "frame/settings/quality/quality_switch.hpp"
 #include "frame/settings/quality/reflection_probe_optimizer.hpp"
-#include "frame/settings/settings_components.hpp"
+#include "frame/settings/quality/quality_components.hpp"
 #include "frame/settings/quality/start_quality_setter.hpp"
 
 namespace game {
@@ -64,7 +64,7 @@ const char* kGarageScene = R"({"objects":[
 class Quality : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterSettingsComponents();
+        RegisterQualityComponents();
         engine::RegisterRenderComponents();
         engine::RegisterUiComponents();
         hw.AddFile("resources/QualitySettings.json", kThreeLevels);

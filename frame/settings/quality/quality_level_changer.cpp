@@ -2,20 +2,15 @@
 
 #include <string>
 
-#include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
+#include "engine/event/static_event.hpp"
 #include "engine/render/quality_settings.hpp"
 #include "frame/settings/quality/quality_platform.hpp"
 
 namespace game {
 
 engine::Event<int>& QualityLevelChanger::OnQualityLevelChanged() {
-    static engine::Event<int> event;
-    static const bool registered = [] {
-        engine::Statics::Register([] { event.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    static engine::StaticEvent<int> event;
     return event;
 }
 
@@ -25,11 +20,11 @@ int QualityLevelChanger::StoredOrCurrentLevel(engine::World& world) {
 
 void QualityLevelChanger::OnEnable() {
     // Also changes made elsewhere (the start-up setter, the one-button switch) reach the label.
-    OnQualityLevelChanged().Add(this, &QualityLevelChanger::OnLevelChanged);
+    _levelChanged = OnQualityLevelChanged().Subscribe(this, &QualityLevelChanger::OnLevelChanged);
     RefreshUI();
 }
 
-void QualityLevelChanger::OnDisable() { OnQualityLevelChanged().Remove(this, &QualityLevelChanger::OnLevelChanged); }
+void QualityLevelChanger::OnDisable() { _levelChanged.Reset(); }
 
 void QualityLevelChanger::OnLevelChanged(int) { RefreshUI(); }
 

@@ -46,6 +46,8 @@ public:
 private:
     void Step(int direction);
     void OnLevelChanged(int level);
+
+    engine::Subscription _levelChanged;
 };
 
 }  // namespace game

@@ -1,4 +1,6 @@
-#include "frame/interface/hud_components.hpp"
+#include "frame/interface/interface_components.hpp"
+
+#include <string>
 
 #include "engine/core/component_types.hpp"
 #include "engine/core/message_registry.hpp"
@@ -10,27 +12,23 @@
 #include "frame/interface/slide_panel_toggle.hpp"
 #include "frame/interface/tuning_shop_trigger.hpp"
 #include "frame/interface/ui_manager.hpp"
-#include "frame/wallet/coins.hpp"
-#include "frame/wallet/complete_order_ui.hpp"
 #include "frame/interface/first_launch_intro_ui.hpp"
 #include "frame/interface/floating_text.hpp"
 #include "frame/interface/floating_text_spawner.hpp"
 #include "frame/interface/input_callback.hpp"
 #include "frame/interface/input_field_helper.hpp"
 #include "frame/interface/keyboard_virtual.hpp"
-#include "frame/wallet/level.hpp"
-#include "frame/wallet/manager_resource.hpp"
 #include "frame/interface/mobile_keyboard_fix.hpp"
 #include "frame/interface/priority_display.hpp"
 #include "frame/interface/remote_settings_keyboard.hpp"
 #include "frame/interface/ui_btn.hpp"
-#include "frame/wallet/ui_coin_load_stat.hpp"
 #include "frame/interface/ui_effect.hpp"
-#include "frame/wallet/ui_level_load_stat.hpp"
+#include "frame/interface/vector_event_input_processor.hpp"
+#include "frame/interface/weapon_ui_button.hpp"
 
 namespace game {
 
-void RegisterHudComponents() {
+void RegisterInterfaceComponents() {
     using engine::ComponentTypes;
     using engine::MessageRegistry;
     ComponentTypes::Register<InputCallback>("InputCallback");
@@ -45,15 +43,10 @@ void RegisterHudComponents() {
     ComponentTypes::Register<KeyboardVirtual>("KeyboardVirtual");
     ComponentTypes::Register<MobileKeyboardFix>("MobileKeyboardFix");
     ComponentTypes::Register<RemoteSettingsKeyboard>("RemoteSettingsKeyboard");
-    ComponentTypes::Register<Coins>("Coins");
-    ComponentTypes::Register<Level>("Level");
-    ComponentTypes::Register<CompleteOrderUI>("CompleteOrderUI");
-    ComponentTypes::Register<UICoinLoadStat>("UICoinLoadStat");
-    ComponentTypes::Register<UILevelLoadStat>("UILevelLoadStat");
-    ComponentTypes::Register<ManagerResource>("ManagerResource");
+    ComponentTypes::Register<VectorEventInputProcessor>("VectorEventInputProcessor");
+    ComponentTypes::Register<WeaponUIButton>("WeaponUIButton");
 
     // Methods that interface buttons in the scenes are bound to.
-    MessageRegistry::Register<Coins>("RewardAddMoney", &Coins::RewardAddMoney);
     MessageRegistry::Register<UIEffect>("ShowSelf", &UIEffect::ShowSelf);
     MessageRegistry::Register<UIEffect, bool>("HideSelf", &UIEffect::HideSelf);
     MessageRegistry::Register<UIEffect>("DestroySelf", &UIEffect::DestroySelf);
@@ -64,7 +57,6 @@ void RegisterHudComponents() {
     MessageRegistry::Register<KeyboardVirtual>("ChangeLanguage", &KeyboardVirtual::ChangeLanguage);
     MessageRegistry::Register<RemoteSettingsKeyboard, const std::string&>("OnSetNewConfig",
                                                                          &RemoteSettingsKeyboard::OnSetNewConfig);
-    MessageRegistry::Register<CompleteOrderUI, bool>("SetActiveBaseTitle", &CompleteOrderUI::SetActiveBaseTitle);
 
     RegisterShellComponents();
 }

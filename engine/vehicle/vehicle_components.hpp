@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+/// Registers WheelCollider by name for scene files (idempotent).
+void RegisterVehicleComponents();
+}  // namespace engine
