@@ -18,7 +18,8 @@ const char* const kAppUsage =
     "  --data-dir DIR      keep saves and settings in DIR (else GARAGE_DATA_DIR or\n"
     "                      the XDG data folder)\n"
     "  --content DIR       read the game's content from DIR\n"
-    "  --scene NAME        start with the build-list scene NAME (or its index) instead of scene 0\n"
+    "  --scene NAME        start with the build-list scene NAME (or its index)\n"
+    "                      instead of scene 0\n"
     "  --help              show this text\n";
 
 AppOptions ParseAppOptions(int argc, const char* const* argv) {

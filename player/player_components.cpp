@@ -1,5 +1,6 @@
 #include "engine/core/component_types.hpp"
 #include "frame/game_components.hpp"
+#include "player/hand/player_cell.hpp"
 #include "player/inventory/cell_action.hpp"
 #include "player/inventory/cell_isolation.hpp"
 #include "player/inventory/factory_cell.hpp"
@@ -16,5 +17,6 @@ void RegisterPlayerComponents() {
     ComponentTypes::Register<Inventory::FactoryCell>("FactoryCell");
     ComponentTypes::Register<Inventory::CellIsolation>("CellIsolation");
     ComponentTypes::Register<InventoryDropZone>("InventoryDropZone");
+    ComponentTypes::Register<Inventory::PlayerCell>("PlayerCell");
 }
 }  // namespace game

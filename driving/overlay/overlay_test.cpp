@@ -8,7 +8,7 @@
 #include "driving/overlay/waypoint_world_marker.hpp"
 #include "driving/overlay/zentrovis.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
+#include "engine/testing/ui_test_fixture.hpp"
 
 namespace game {
 namespace {

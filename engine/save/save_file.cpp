@@ -20,7 +20,7 @@ SaveFile::SaveFile(fs::path file) : _file(std::move(file)) {
     if (!text) {
         problem = "unreadable";
     } else {
-        nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
         if (parsed.is_discarded()) {
             problem = "not valid JSON";
         } else if (!parsed.is_object()) {
@@ -39,18 +39,27 @@ SaveFile::SaveFile(fs::path file) : _file(std::move(file)) {
     }
 }
 
-const nlohmann::json* SaveFile::Find(std::string_view key) const {
+const nlohmann::ordered_json* SaveFile::Find(std::string_view key) const {
     auto it = _records.find(key);
     return it == _records.end() ? nullptr : &*it;
 }
 
-void SaveFile::Save(std::string_view key, const nlohmann::json& value) {
+void SaveFile::Save(std::string_view key, const nlohmann::ordered_json& value) {
     _records[std::string(key)] = value;
     WriteAll();
 }
 
-std::optional<nlohmann::json> SaveFile::Load(std::string_view key) const {
-    const nlohmann::json* value = Find(key);
+void SaveFile::SaveMany(nlohmann::ordered_json records) {
+    if (!records.is_object()) {
+        LogError("SaveFile {}: SaveMany takes an object of records, not {}", _file.string(), records.type_name());
+        return;
+    }
+    for (auto& [key, value] : records.items()) _records[key] = std::move(value);
+    WriteAll();
+}
+
+std::optional<nlohmann::ordered_json> SaveFile::Load(std::string_view key) const {
+    const nlohmann::ordered_json* value = Find(key);
     if (!value) return std::nullopt;
     return *value;
 }
@@ -65,7 +74,7 @@ void SaveFile::Delete(std::string_view key) {
 }
 
 void SaveFile::DeleteFile() {
-    _records = nlohmann::json::object();
+    _records = nlohmann::ordered_json::object();
     std::error_code ec;
     fs::remove(_file, ec);
     if (ec) LogError("Cannot delete save file {}: {}", _file.string(), ec.message());
@@ -78,8 +87,9 @@ bool SaveFile::Exists() const {
 
 void SaveFile::WriteAll() {
     // Replace rather than throw on text that is not UTF-8: a save must never
-    // take the game down.
-    std::string text = ShortestJsonNumbers(_records.dump(1, '\t', false, nlohmann::json::error_handler_t::replace));
+    // take the game down. Compact: indenting a large world's save more than doubled its cost.
+    std::string text =
+        ShortestJsonNumbers(_records.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     text += '\n';
     WriteFileAtomic(_file, text);
 }

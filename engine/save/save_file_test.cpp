@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::vector<fs::path> DamagedFilesIn(const fs::path& dir) {
     std::vector<fs::path> found;
@@ -39,6 +39,25 @@ TEST(SaveFileTest, RecordsSurviveANewInstance) {
     EXPECT_EQ(reopened.Load("PlayerVehicleID"), json(43));
     EXPECT_FALSE(reopened.HasKey("DynamicItems"));
     EXPECT_EQ(reopened.Load("DynamicItems"), std::nullopt);
+}
+
+TEST(SaveFileTest, SaveManyStoresEveryRecordAndKeepsTheOthers) {
+    testing::TestTempDir dir;
+    fs::path file = dir / "world.json";
+    {
+        SaveFile save(file);
+        save.Save("Kept", 1);
+        save.SaveMany({{"StaticItems", json::array({1, 2})}, {"PlayerVehicleID", "car-1"}});
+        LogCapture log;
+        save.SaveMany(json::array());
+        EXPECT_TRUE(log.ContainsError("SaveMany takes an object"));
+        ASSERT_NE(save.Peek("StaticItems"), nullptr);
+        EXPECT_EQ(*save.Peek("StaticItems"), json::array({1, 2}));
+        EXPECT_EQ(save.Peek("Absent"), nullptr);
+    }
+    SaveFile reopened(file);
+    EXPECT_EQ(reopened.Load("Kept"), json(1));
+    EXPECT_EQ(reopened.Load("PlayerVehicleID"), json("car-1"));
 }
 
 TEST(SaveFileTest, TypedLoadFallsBackToTheDefault) {
