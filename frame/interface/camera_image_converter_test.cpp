@@ -12,7 +12,7 @@
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/testing/headless_world.hpp"
-#include "frame/game_components.hpp"
+#include "frame/interface/interface_components.hpp"
 
 namespace game {
 namespace {
@@ -23,7 +23,7 @@ class IconCapture : public ::testing::Test {
 protected:
     IconCapture() {
         engine::RegisterEngineComponents();
-        RegisterGameComponents();
+        RegisterInterfaceComponents();
     }
     engine::World& W() { return hw.GetWorld(); }
     engine::GameObject* Box(glm::vec3 scale) {

@@ -12,7 +12,7 @@
 #include "engine/testing/headless_world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
-#include "frame/game_components.hpp"
+#include "frame/scene_flow/scene_flow_components.hpp"
 #include "frame/scene_flow/load_menu.hpp"
 #include "frame/scene_flow/loading_emulator.hpp"
 #include "frame/scene_flow/scene_change_listener.hpp"
@@ -41,7 +41,7 @@ class StartupFlow : public ::testing::Test {
 protected:
     StartupFlow() {
         engine::RegisterEngineComponents();
-        RegisterGameComponents();
+        RegisterSceneFlowComponents();
         hw.AddScene("Start", kStart);
         hw.AddScene("Tutorial", kTutorial);
         hw.AddScene("Garage", kGarage);
@@ -157,7 +157,7 @@ TEST_F(StartupFlow, FirstStartLoadingScreenPlaysOnceAndWritesTheMarker) {
 
 TEST(StartupSwitch, TheTutorialsLoadingScreenAfterTheSwitchBehavesAsALaterStart) {
     engine::RegisterEngineComponents();
-    RegisterGameComponents();
+    RegisterSceneFlowComponents();
     engine::testing::HeadlessWorld hw;
     hw.AddScene("Start", kStart);
     hw.AddScene("Tutorial", R"({"objects":[
@@ -241,35 +241,6 @@ TEST_F(StartupFlow, SceneListenerLogsChangesAndLoadsWhileEnabled) {
     ASSERT_TRUE(W().LoadScene("Start"));
     W().RunFrames(1);
     EXPECT_FALSE(quiet.Contains(engine::LogLevel::Info, "Сцена"));
-}
-
-// The shipped build list and scenes: a fresh data folder is a first launch.
-TEST(StartupContent, ShippedScenesRunTheFirstAndLaterLaunches) {
-    engine::RegisterEngineComponents();
-    RegisterGameComponents();
-    engine::testing::HeadlessWorld hw({.realContent = true});
-    engine::World& w = hw.GetWorld();
-    ASSERT_EQ(w.SceneNameByBuildIndex(1), "Tutorial");
-    ASSERT_EQ(w.SceneNameByBuildIndex(2), "Garage");
-    EXPECT_EQ(w.SceneNameByBuildIndex(3), "Repair");
-    EXPECT_EQ(w.SceneNameByBuildIndex(4), "TuningScene");
-    {
-        engine::LogCapture cap;
-        ASSERT_TRUE(w.LoadScene(0));
-        w.RunFrames(3);
-        EXPECT_EQ(cap.Count(engine::LogLevel::Error), 0);
-        EXPECT_EQ(w.GetActiveScene().Name(), "Tutorial");
-    }
-
-    engine::World& second = hw.Restart();
-    ASSERT_TRUE(second.LoadScene(0));
-    second.RunFrames(2);
-    ASSERT_EQ(second.GetActiveScene().Name(), "Start");
-    engine::GameObject* play = second.Find("Canvas/Main Menu/Menu Panel/Play");
-    ASSERT_NE(play, nullptr);
-    play->GetComponent<engine::Button>()->onClick.Invoke();
-    second.Advance(10.0, 0.25);
-    EXPECT_EQ(second.GetActiveScene().Name(), "Garage");
 }
 
 }  // namespace

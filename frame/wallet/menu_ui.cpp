@@ -1,4 +1,4 @@
-#include "frame/interface/menu_ui.hpp"
+#include "frame/wallet/menu_ui.hpp"
 
 #include <algorithm>
 #include <limits>

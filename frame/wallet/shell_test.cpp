@@ -18,14 +18,15 @@
 #include "engine/ui/mask.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/ui_test_fixture.hpp"
+#include "engine/testing/ui_test_fixture.hpp"
 #include "frame/interface/experience_manager.hpp"
 #include "frame/interface/horizontal_pager.hpp"
-#include "frame/interface/menu_ui.hpp"
+#include "frame/wallet/menu_ui.hpp"
 #include "frame/interface/slide_panel_toggle.hpp"
-#include "frame/interface/tuning_shop_trigger.hpp"
-#include "frame/interface/ui_manager.hpp"
+#include "frame/wallet/tuning_shop_trigger.hpp"
+#include "frame/wallet/ui_manager.hpp"
 #include "frame/wallet/coins.hpp"
+#include "orders/tutorial/tutorial_manager.hpp"
 #include "monetization/adwell_ads.hpp"
 #include "monetization/scripted_ad_provider.hpp"
 
@@ -428,11 +429,24 @@ TEST_F(ShellTest, ExperienceBarStopsAtItsMaximumWhileTheStoredExperienceGrows) {
 }
 
 TEST_F(ShellTest, TuningShopZoneOpensTheShopAndLeavingClosesTheWarehouseWindow) {
-    std::vector<int> tutorialCalls;
-    TuningShopTrigger::SetTutorialTrigger([&](int stage) {
-        tutorialCalls.push_back(stage);
-        return true;
-    });
+    // A garage tutorial resumed at its shop stage, every stage waiting for a trigger.
+    world.Prefs().SetInt("TutorialStage", TuningShopTrigger::kShopTutorialStage);
+    engine::GameObject* tutorialObject = Object("Tutorial");
+    tutorialObject->SetActive(false);
+    auto* tutorial = tutorialObject->AddComponent<TutorialManager>();
+    tutorial->isGarage = true;
+    tutorial->PrefsStageKey = "TutorialStage";
+    tutorial->PrefsCompleteKey = "Tutorial_Complete";
+    for (int i = 0; i < 16; ++i) {
+        TutorialStage stage;
+        stage.stageName = "stage " + std::to_string(i);
+        stage.waitForExternalTrigger = true;
+        tutorial->stages.push_back(std::move(stage));
+    }
+    tutorialObject->SetActive(true);
+    world.RunFrames(4);
+    ASSERT_EQ(TutorialManager::CurrentStage(), TuningShopTrigger::kShopTutorialStage);
+
     auto* zone = Object("Zone")->AddComponent<TuningShopTrigger>();
     auto* shop = Object("Shop Tuning")->AddComponent<engine::Button>();
     auto* close = Object("Close View")->AddComponent<engine::Button>();
@@ -451,14 +465,30 @@ TEST_F(ShellTest, TuningShopZoneOpensTheShopAndLeavingClosesTheWarehouseWindow) 
 
     zone->OnTriggerEnter(*stranger);
     EXPECT_EQ(shopClicks, 0) << "only the player opens the shop";
+    EXPECT_EQ(TutorialManager::CurrentStage(), TuningShopTrigger::kShopTutorialStage);
     zone->OnTriggerEnter(*playerCollider);
     EXPECT_EQ(shopClicks, 1);
     EXPECT_FALSE(hud->ActiveSelf());
-    EXPECT_EQ(tutorialCalls, std::vector<int>{TuningShopTrigger::kShopTutorialStage});
+    EXPECT_EQ(TutorialManager::CurrentStage(), TuningShopTrigger::kShopTutorialStage + 1);
 
     zone->OnTriggerExit(*playerCollider);
     EXPECT_TRUE(hud->ActiveSelf());
     EXPECT_EQ(closeClicks, 1) << "raised whether or not the window was open";
+    zone->OnTriggerEnter(*playerCollider);
+    EXPECT_EQ(TutorialManager::CurrentStage(), TuningShopTrigger::kShopTutorialStage + 1)
+        << "only the shop stage is moved on";
+}
+
+TEST_F(ShellTest, TuningShopZoneWorksWithoutATutorial) {
+    auto* zone = Object("Zone")->AddComponent<TuningShopTrigger>();
+    auto* shop = Object("Shop Tuning")->AddComponent<engine::Button>();
+    zone->ShopTuning = shop;
+    int shopClicks = 0;
+    shop->onClick.AddListener([&] { ++shopClicks; });
+    engine::GameObject* player = Object("Player");
+    player->SetTag("Player");
+    zone->OnTriggerEnter(*player->AddComponent<engine::BoxCollider>());
+    EXPECT_EQ(shopClicks, 1);
 }
 
 }  // namespace

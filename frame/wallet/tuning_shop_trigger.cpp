@@ -1,18 +1,12 @@
-#include "frame/interface/tuning_shop_trigger.hpp"
+#include "frame/wallet/tuning_shop_trigger.hpp"
 
-#include "engine/base/statics.hpp"
 #include "engine/physics/collider.hpp"
+#include "orders/tutorial/tutorial_manager.hpp"
 
 namespace game {
 namespace {
-engine::ResettableStatic<std::function<bool(int)>> gTutorialTrigger;
-
 bool IsPlayer(engine::Collider& other) { return other.GetGameObject().CompareTag("Player"); }
 }  // namespace
-
-void TuningShopTrigger::SetTutorialTrigger(std::function<bool(int)> triggerAt) {
-    *gTutorialTrigger = std::move(triggerAt);
-}
 
 void TuningShopTrigger::SetPlayersUI(bool visible) {
     for (const auto& handle : PlayersUI)
@@ -23,7 +17,8 @@ void TuningShopTrigger::OffUI() { SetPlayersUI(true); }
 
 void TuningShopTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!IsPlayer(other)) return;
-    if (const auto& triggerAt = *gTutorialTrigger) triggerAt(kShopTutorialStage);
+    // Advances only a running tutorial that waits at the shop stage.
+    TutorialManager::TriggerAt(kShopTutorialStage);
     SetPlayersUI(false);
     if (engine::Button* shop = ShopTuning.Get()) shop->onClick.Invoke();
 }

@@ -1,4 +1,4 @@
-#include "frame/interface/ui_manager.hpp"
+#include "frame/wallet/ui_manager.hpp"
 
 #include <string>
 

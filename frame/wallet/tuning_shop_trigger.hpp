@@ -2,7 +2,6 @@
 // The zone in front of the tuning shop: stepping in opens the shop (and moves
 // the tutorial on at its shop stage) and hides the player's interface;
 // stepping out shows it again and closes the tuning warehouse window.
-#include <functional>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -23,10 +22,6 @@ class TuningShopTrigger final : public engine::Component {
 public:
     /// The tutorial stage that waits for the player at the shop.
     static constexpr int kShopTutorialStage = 13;
-
-    /// The tutorial's "advance when at this stage" call (true when it advanced); the
-    /// tutorial installs it. Unset: no tutorial runs. Reset between tests.
-    static void SetTutorialTrigger(std::function<bool(int)> triggerAt);
 
     /// The order board's button that opens the tuning shop.
     engine::Handle<engine::Button> ShopTuning;
