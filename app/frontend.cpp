@@ -4,9 +4,11 @@
 
 #include "app/obj_meshes.hpp"
 #include "app/sdl_audio.hpp"
+#include "app/sdl_url.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/url_opener.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/event_system.hpp"
@@ -34,6 +36,7 @@ std::unique_ptr<Frontend> Frontend::Create(engine::World& world, const FrontendO
     engine::RenderSystem::Of(world).SetBackend(std::make_unique<GlRenderBackend>(f->_renderer));
     ObjMeshes::Install(world);
     if (options.audio) f->_audio = InstallSdlAudio(world);
+    engine::UrlOpener::Of(world).SetBackend(std::make_unique<SdlUrlBackend>());
     // Text typed only reaches the game while a text field is focused.
     SDL_StopTextInput();
     f->SyncScreenSize();
@@ -45,6 +48,8 @@ Frontend::~Frontend() {
         rs->SetBackend(nullptr);
     if (_audio)
         if (auto* audio = _world.GetSystem<engine::AudioSystem>()) audio->SetBackend(nullptr);
+    if (auto* urls = _world.GetSystem<engine::UrlOpener>(); urls && dynamic_cast<SdlUrlBackend*>(&urls->Backend()))
+        urls->SetBackend(nullptr);
     if (_window) {
         SDL_SetRelativeMouseMode(SDL_FALSE);
         SDL_ShowCursor(SDL_ENABLE);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,10 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_components.hpp"
+#include "frame/game_components.hpp"
+#include "frame/interface/camera_image_converter.hpp"
+#include "frame/wallet/coins.hpp"
+#include "engine/register/engine_components.hpp"
 #include "frame/utilities/debug_mouse_area.hpp"
 
 namespace frontend {
@@ -208,6 +213,55 @@ TEST_F(WindowTest, RenderRequestsCaptureIconsIntoTextures) {
     EXPECT_FLOAT_EQ(icon->GetPixel(1, 1).a, 0.f) << "the background stays transparent for icons";
 }
 
+// A car part pictured by the icon service from the shipped "FavIconTaker" template: the
+// part fills the middle of the icon, the rest stays transparent, and nothing of the
+// scene around it (a green wall right in front of the main camera) gets in.
+TEST_F(WindowTest, TheIconServicePicturesACarPartOnATransparentBackground) {
+    game::RegisterGameComponents();
+    std::ifstream templateFile(std::string(GARAGE_SOURCE_DIR) + "/content/templates/FavIconTaker.json");
+    ASSERT_TRUE(templateFile);
+    hw.AddFile("templates/FavIconTaker.json", std::string((std::istreambuf_iterator<char>(templateFile)),
+                                                          std::istreambuf_iterator<char>()));
+    MakeCamera();
+    Shape("Quad", {0.f, 0.f, 1.f}, {0, 1, 0, 1})->GetTransform().SetLocalScale({20.f, 20.f, 1.f});
+    // The part as a template would hold it: inactive, a red caliper on a grey disc.
+    engine::GameObject* part = Shape("Cube", {3.f, 0.f, 0.f}, {1, 0, 0, 1});
+    part->GetTransform().SetLocalScale({1.f, 0.6f, 0.4f});
+    engine::GameObject* disc = Shape("Cylinder", {0.f, 0.f, 0.5f}, {0.5f, 0.5f, 0.5f, 1});
+    disc->GetTransform().SetParent(&part->GetTransform(), false);
+    disc->GetTransform().SetLocalEulerAngles({90.f, 0.f, 0.f});
+    disc->GetTransform().SetLocalScale({1.6f, 0.1f, 1.6f});
+    part->SetActive(false);
+
+    game::CameraImageConverter* icons = game::CameraImageConverter::Instance(world);
+    ASSERT_NE(icons, nullptr);
+    std::shared_ptr<engine::Texture2D> icon =
+        icons->GetTexture2DInstant(game::CameraImageConverter::ScreenshotRequest(part));
+    ASSERT_TRUE(icon);
+    ASSERT_EQ(icon->Width(), 256);
+    ASSERT_EQ(icon->Height(), 128);
+    int red = 0, green = 0, clear = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const glm::vec4 p = icon->GetPixel(x, y);
+            red += p.r > 0.6f && p.g < 0.3f && p.a > 0.99f;
+            green += p.g > 0.6f && p.r < 0.3f;
+            clear += p.a == 0.f;
+        }
+    const glm::vec4 centre = icon->GetPixel(128, 64);
+    EXPECT_GT(centre.r, 0.6f) << "the caliper faces the icon camera";
+    EXPECT_EQ(centre.a, 1.f);
+    EXPECT_GT(red, 1500);
+    EXPECT_EQ(green, 0) << "the scene around it is not in the icon";
+    EXPECT_GT(clear, 256 * 128 / 4) << "the background is transparent";
+    EXPECT_EQ(icon->GetPixel(2, 2).a, 0.f);
+    EXPECT_FALSE(part->ActiveSelf()) << "the template itself is left as it was";
+    Draw(1);
+    int copies = 0;
+    world.ForEachObject([&](engine::GameObject& go) { copies += go.Name() == "Cube(Clone)"; }, true);
+    EXPECT_EQ(copies, 0) << "the copy is gone after the frame";
+}
+
 TEST_F(WindowTest, CamerasWithTargetsFeedMaterialsAndRenderOnRequest) {
     MakeCamera();
     // A security monitor: a second camera films a red cube into a texture shown on a quad.
@@ -360,6 +414,67 @@ TEST_F(WindowTest, LabelsShowTheirGlyphsWhereTheyAre) {
     EXPECT_GT(inside, 150) << "the glyphs are drawn in the label's rect";
     EXPECT_EQ(Count(img, Whitish) - inside, 0);
     EXPECT_GT(Count(img, Dark, 10, 180, 310, 230), inside) << "glyphs, not a filled box";
+}
+
+// The shipped garage scene in a window: its money counter shows the wallet and
+// changes when money is paid. With GARAGE_TEST_SCREENSHOTS set to a folder, both
+// steps are written there as PNGs for a person to look at.
+TEST(ShellWindow, TheGarageMoneyCounterChangesWhenMoneyIsPaid) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string why;
+    ASSERT_TRUE(SharedDisplay(why)) << why;
+    engine::RegisterEngineComponents();
+    game::RegisterGameComponents();
+    engine::testing::HeadlessWorld hw({.realContent = true});
+    engine::World& world = hw.GetWorld();
+    world.Prefs().SetInt("HasLaunchedBefore", 1);
+    FrontendOptions o;
+    o.hidden = true;
+    o.audio = false;
+    o.window.width = 640;
+    o.window.height = 360;
+    auto fe = Frontend::Create(world, o);
+    ASSERT_TRUE(fe);
+    auto draw = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            fe->PumpEvents();
+            world.RunFrames(1);
+            fe->Render();
+        }
+        return fe->ReadFrame();
+    };
+    ASSERT_TRUE(world.LoadScene("Garage"));
+    const ImageData before = draw(3);
+    engine::GameObject* counterObject = world.Find("Canvas/Interface/Main Panels/Money/Money Counter");
+    ASSERT_NE(counterObject, nullptr);
+    auto* counter = counterObject->GetComponent<engine::Text>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->GetText(), "1000") << "the first start's money";
+
+    game::Coins* wallet = game::Coins::Instance();
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_TRUE(wallet->Pay(250));
+    const ImageData after = draw(1);
+    EXPECT_EQ(counter->GetText(), "750");
+
+    if (const char* shots = std::getenv("GARAGE_TEST_SCREENSHOTS")) {
+        const std::filesystem::path dir(shots);
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(WritePng(dir / "garage_money_before.png", before));
+        EXPECT_TRUE(WritePng(dir / "garage_money_after.png", after));
+    }
+    // The counter sits in the top-right corner (260x48 reference units at scale 0.5..1).
+    auto gold = [](Rgba p) { return p.r > 180 && p.g > 140 && p.b < 120; };
+    const int goldBefore = Count(before, gold, 440, 260, 640, 360);
+    EXPECT_GT(goldBefore, 30) << "the counter's glyphs are drawn";
+    int changed = 0;
+    for (int y = 260; y < 360; ++y)
+        for (int x = 440; x < 640; ++x) {
+            const Rgba a = At(before, x, y), b = At(after, x, y);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(changed, 20) << "the drawn number changed";
+    fe.reset();
 }
 
 /// Runs the garage executable with `arguments` (its data in dir/data, its output in

@@ -5,6 +5,10 @@
 #include "engine/core/component_types.hpp"
 #include "engine/core/message_registry.hpp"
 #include "frame/interface/base_view.hpp"
+#include "frame/interface/camera_image_converter.hpp"
+#include "frame/interface/experience_manager.hpp"
+#include "frame/interface/horizontal_pager.hpp"
+#include "frame/interface/slide_panel_toggle.hpp"
 #include "frame/interface/first_launch_intro_ui.hpp"
 #include "frame/interface/floating_text.hpp"
 #include "frame/interface/floating_text_spawner.hpp"
@@ -50,6 +54,19 @@ void RegisterInterfaceComponents() {
     MessageRegistry::Register<KeyboardVirtual>("ChangeLanguage", &KeyboardVirtual::ChangeLanguage);
     MessageRegistry::Register<RemoteSettingsKeyboard, const std::string&>("OnSetNewConfig",
                                                                          &RemoteSettingsKeyboard::OnSetNewConfig);
+    ComponentTypes::Register<SlidePanelToggle>("SlidePanelToggle");
+    ComponentTypes::Register<NoDragScrollRect>("NoDragScrollRect");
+    ComponentTypes::Register<HorizontalPager>("HorizontalPager");
+    ComponentTypes::Register<ExperienceManager>("ExperienceManager");
+    ComponentTypes::Register<CameraImageConverter>("CameraImageConverter");
+    ComponentTypes::Register<SaveObjectIcon>("SaveObjectIcon");
+    MessageRegistry::Register<SlidePanelToggle>("Toggle", &SlidePanelToggle::Toggle);
+    MessageRegistry::Register<SlidePanelToggle>("Open", &SlidePanelToggle::Open);
+    MessageRegistry::Register<SlidePanelToggle>("Close", &SlidePanelToggle::Close);
+    MessageRegistry::Register<HorizontalPager>("Next", &HorizontalPager::Next);
+    MessageRegistry::Register<HorizontalPager>("Prev", &HorizontalPager::Prev);
+
 }
+
 
 }  // namespace game

@@ -308,6 +308,8 @@ TEST(SceneControllerContent, RepairAndTuningScenesShipInTheBuildList) {
     RegisterSceneFlowComponents();
     engine::testing::HeadlessWorld hw({.realContent = true});
     engine::World& w = hw.GetWorld();
+    // A later launch: a first one leaves the start scene for the tutorial.
+    w.Prefs().SetInt("HasLaunchedBefore", 1);
     ASSERT_TRUE(w.LoadScene("Start"));
     w.RunFrames(1);
     AdaptiveSceneController* controller = AdaptiveSceneController::GetOrCreate();
