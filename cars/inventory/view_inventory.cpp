@@ -100,6 +100,7 @@ void ViewInventory::Describe(engine::TypeBuilder<ViewInventory>& t) {
     t.Field("offset_cell", &ViewInventory::offset_cell);
     t.Field("saveKey", &ViewInventory::saveKey);
     t.Field("isWarehouse", &ViewInventory::isWarehouse);
+    t.Field("isRepairStrip", &ViewInventory::isRepairStrip);
 }
 
 }  // namespace game

@@ -58,6 +58,9 @@ public:
     float offset_cell = 0.f;
     std::string saveKey;
     bool isWarehouse = false;
+    /// The repair scene's strip of car parts: the only grid whose saves replace
+    /// the car model's parts stash (see DetailsStash). Off for every other grid.
+    bool isRepairStrip = false;
 
     /// The highlighted slot changed.
     engine::Event<Inventory::CellAction*> ScrollView;
