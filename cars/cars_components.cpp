@@ -1,5 +1,6 @@
 #include "cars/catalogue/detail_notification_manager.hpp"
 #include "cars/catalogue/inventory_manager.hpp"
+#include "cars/owned/engine_start_guard.hpp"
 #include "cars/parts/bolt.hpp"
 #include "cars/parts/detail_view.hpp"
 #include "cars/root/car_selector.hpp"
@@ -13,6 +14,7 @@ void RegisterCarsComponents() {
     ComponentTypes::Register<Bolt>("Bolt");
     ComponentTypes::Register<DetailView>("DetailView");
     ComponentTypes::Register<CarSelector>("CarSelector");
+    ComponentTypes::Register<EngineStartGuard>("EngineStartGuard");
     ComponentTypes::Register<InventoryManager>("InventoryManager");
     ComponentTypes::Register<DetailNotificationManager>("DetailNotificationManager");
     // The end event of the bolt's unscrew animation.
