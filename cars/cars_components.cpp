@@ -1,5 +1,6 @@
 #include "cars/catalogue/detail_notification_manager.hpp"
 #include "cars/catalogue/inventory_manager.hpp"
+#include "cars/owned/engine_start_guard.hpp"
 #include "cars/owned/owned_car_component.hpp"
 #include "cars/parts/bolt.hpp"
 #include "cars/parts/detail_view.hpp"
@@ -15,6 +16,7 @@ void RegisterCarsComponents() {
     ComponentTypes::Register<DetailView>("DetailView");
     ComponentTypes::Register<CarSelector>("CarSelector");
     ComponentTypes::Register<OwnedCarComponent>("OwnedCarComponent");
+    ComponentTypes::Register<EngineStartGuard>("EngineStartGuard");
     ComponentTypes::Register<InventoryManager>("InventoryManager");
     ComponentTypes::Register<DetailNotificationManager>("DetailNotificationManager");
     // The end event of the bolt's unscrew animation.

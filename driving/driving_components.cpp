@@ -1,6 +1,5 @@
 #include <string>
 
-#include "cars/owned/engine_start_guard.hpp"
 #include "driving/overlay/minimap_item.hpp"
 #include "driving/overlay/minimap_renderer.hpp"
 #include "driving/overlay/minimap_routes.hpp"
@@ -48,8 +47,6 @@ void RegisterDrivingComponents() {
     ComponentTypes::Register<MinimapRoutes>("MinimapRoutes");
     ComponentTypes::Register<WaypointWorldMarker>("WaypointWorldMarker");
     ComponentTypes::Register<Zentrovis>("Zentrovis");
-    // The engine lock is the owned car's; the start gate here is its only caller.
-    ComponentTypes::Register<EngineStartGuard>("EngineStartGuard");
 
     MessageRegistry::Register<Torqa_CarController, bool>("SetCanControl", &Torqa_CarController::SetCanControl);
     MessageRegistry::Register<Torqa_CarController, bool>("SetEngine", &Torqa_CarController::SetEngine);

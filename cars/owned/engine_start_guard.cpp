@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cars/root/car_selector.hpp"
 #include "driving/vehicle/torqa_car_controller.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
@@ -12,15 +13,21 @@ namespace game {
 
 void EngineStartGuard::Describe(engine::TypeBuilder<EngineStartGuard>& t) {
     t.Field("car", &EngineStartGuard::car);
+    t.Field("selector", &EngineStartGuard::selector);
     t.Field("requiredEngineDetailIds", &EngineStartGuard::requiredEngineDetailIds);
     t.Field("pollInterval", &EngineStartGuard::pollInterval);
     t.Field("EngineBroke", &EngineStartGuard::EngineBroke);
 }
 
-const IEngineParts* EngineStartGuard::Parts() const { return GetGameObject().GetComponent<IEngineParts>(); }
+// The selector when there is one; else any other reader of the car's parts on this object.
+const IEngineParts* EngineStartGuard::Parts() const {
+    if (const CarSelector* parts = selector.Get()) return parts;
+    return GetGameObject().GetComponent<IEngineParts>();
+}
 
 void EngineStartGuard::Awake() {
     if (!car) car = GetGameObject().GetComponent<Torqa_CarController>();
+    if (!selector) selector = GetGameObject().GetComponent<CarSelector>();
     if (requiredEngineDetailIds.empty()) RebuildRequiredListFromLayerEnd();
 }
 

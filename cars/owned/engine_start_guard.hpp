@@ -4,8 +4,8 @@
 // IsEngineReady before each start; when the guard is enabled it checks once
 // and stops a running engine that may not run.
 //
-// The guard reads the car's parts through IEngineParts, which the car model
-// implements on the car's object (its engine layer and part views).
+// The guard reads the car's parts through IEngineParts, which the car's
+// CarSelector implements (its engine layer and part views).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +19,7 @@
 
 namespace game {
 
+class CarSelector;
 class Torqa_CarController;
 
 /// One part view as the guard needs to see it.
@@ -52,6 +53,8 @@ class EngineStartGuard final : public engine::Component {
 public:
     /// The car's controller; the one on this object when unset.
     engine::Handle<Torqa_CarController> car;
+    /// The car's parts; the one on this object when unset.
+    engine::Handle<CarSelector> selector;
     /// Parts that must be fitted and unbroken; taken from the engine layer when empty at creation.
     std::vector<std::string> requiredEngineDetailIds;
     /// Seconds; the poll timer restarts at this (it triggers nothing else).

@@ -42,6 +42,43 @@ void CarSelector::BuildIndex() {
     }
 }
 
+std::vector<DetailView*> CarSelector::CurrentDetails() const {
+    if (_collected) return Details();
+    return GetGameObject().GetComponentsInChildren<DetailView>(true);
+}
+
+bool CarSelector::UnderEngineLayer(const DetailView& part) const {
+    const engine::GameObject* layer = LayerEnd.Get();
+    return layer && part.GetTransform().IsChildOf(&layer->GetTransform());
+}
+
+bool CarSelector::HasEngineLayer() const { return LayerEnd.Get() != nullptr; }
+
+std::optional<EnginePartState> CarSelector::FindPart(std::string_view id) const {
+    if (id.empty()) return std::nullopt;
+    for (const DetailView* part : CurrentDetails()) {
+        const DetailData& record = part->GetDetailData();
+        if (record.Detail != id) continue;
+        EnginePartState state;
+        state.underEngineLayer = UnderEngineLayer(*part);
+        state.active = part->GetGameObject().ActiveSelf();
+        state.missing = record.missing;
+        state.broken = record.IsBreak();
+        return state;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> CarSelector::EngineLayerPartIds() const {
+    std::vector<std::string> ids;
+    if (!HasEngineLayer()) return ids;
+    for (const DetailView* part : CurrentDetails()) {
+        const std::string& id = part->GetDetailData().Detail;
+        if (!id.empty() && UnderEngineLayer(*part)) ids.push_back(id);
+    }
+    return ids;
+}
+
 std::vector<DetailView*> CarSelector::Details() const {
     std::vector<DetailView*> parts;
     parts.reserve(_detailViews.size());

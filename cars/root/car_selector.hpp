@@ -4,12 +4,14 @@
 // switches the model layers of the repair scene and sums the car's stats.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "cars/owned/engine_start_guard.hpp"
 #include "cars/parts/car_stats.hpp"
 #include "cars/root/i_car_visual.hpp"
 #include "engine/core/component.hpp"
@@ -24,7 +26,7 @@ namespace game {
 class DetailView;
 class TuningDetailsConfig;
 
-class CarSelector final : public engine::Component, public ICarVisual {
+class CarSelector final : public engine::Component, public ICarVisual, public IEngineParts {
 public:
     /// Resource name of the tuning catalogue that resolves tuning keys.
     std::string config;
@@ -57,6 +59,11 @@ public:
     /// The catalogue named by `config`; null when unset or missing.
     const TuningDetailsConfig* Config();
 
+    // The engine lock reads the engine layer and the part views through these.
+    bool HasEngineLayer() const override;
+    std::optional<EnginePartState> FindPart(std::string_view id) const override;
+    std::vector<std::string> EngineLayerPartIds() const override;
+
     void Awake() override;
     void OnDisable() override;
 
@@ -69,6 +76,10 @@ public:
 
 private:
     void CollectDetails();
+    /// Details(), or the views under the car now when they were not collected yet (the guard
+    /// beside it may wake first).
+    std::vector<DetailView*> CurrentDetails() const;
+    bool UnderEngineLayer(const DetailView& part) const;
     void BuildIndex();
     void LogDetailEvent(const std::string& detailId, bool active);
     /// The part a saved record belongs to: by its identifier, or by its

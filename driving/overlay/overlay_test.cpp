@@ -8,6 +8,7 @@
 #include "driving/overlay/waypoint_world_marker.hpp"
 #include "driving/overlay/zentrovis.hpp"
 #include "engine/render/camera.hpp"
+#include "orders/tutorial/tutorial_hooks.hpp"
 #include "engine/testing/ui_test_fixture.hpp"
 
 namespace game {
@@ -107,6 +108,25 @@ TEST_F(OverlayTest, WaypointMarkersShowWhileEnabledWhereTheCameraSeesThem) {
     Frame();
     EXPECT_EQ(overlay->MarkerOf(*ahead), nullptr) << "now behind the camera";
     EXPECT_NE(overlay->MarkerOf(*behind), nullptr);
+}
+
+TEST_F(OverlayTest, TheTutorialSwitchesTheMarkerOfItsStageTarget) {
+    engine::Image* full = Box("Overlay", {0, 0}, {800, 600});
+    auto* overlay = full->GetGameObject().AddComponent<Zentrovis>();
+    engine::GameObject* target = At("Target", {0, 0, 10});
+    auto* marker = target->AddComponent<WaypointWorldMarker>();
+    engine::GameObject* plain = At("Plain", {0, 0, 5});
+
+    TutorialHooks::WaypointMarker().Raise(*target, false);
+    EXPECT_FALSE(marker->Enabled());
+    TutorialHooks::WaypointMarker().Raise(*target, true);
+    EXPECT_TRUE(marker->Enabled());
+    TutorialHooks::WaypointMarker().Raise(*plain, false);
+    EXPECT_TRUE(marker->Enabled()) << "another object's marker is left alone";
+
+    overlay->SetEnabled(false);
+    TutorialHooks::WaypointMarker().Raise(*target, false);
+    EXPECT_TRUE(marker->Enabled()) << "no overlay listens while it is off";
 }
 
 }  // namespace

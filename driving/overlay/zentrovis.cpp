@@ -10,10 +10,19 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
+#include "orders/tutorial/tutorial_hooks.hpp"
 
 namespace game {
 
 void Zentrovis::Describe(engine::TypeBuilder<Zentrovis>& t) { t.Field("mainCamera", &Zentrovis::mainCamera); }
+
+void Zentrovis::OnEnable() { TutorialHooks::WaypointMarker().Add(this, &Zentrovis::OnTutorialMarker); }
+
+void Zentrovis::OnDisable() { TutorialHooks::WaypointMarker().Remove(this, &Zentrovis::OnTutorialMarker); }
+
+void Zentrovis::OnTutorialMarker(engine::GameObject& target, bool enabled) {
+    if (WaypointWorldMarker* marker = target.GetComponent<WaypointWorldMarker>()) marker->SetEnabled(enabled);
+}
 
 void Zentrovis::SetMainCamera(engine::Camera* camera) {
     mainCamera = camera;

@@ -33,6 +33,11 @@ public:
     /// The on-screen marker of a world marker; null while it has none or it is hidden.
     engine::GameObject* MarkerOf(const WaypointWorldMarker& marker) const;
 
+    /// The tutorial's stage target: switches the target's WaypointWorldMarker, when it has one.
+    void OnTutorialMarker(engine::GameObject& target, bool enabled);
+
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
     static void Describe(engine::TypeBuilder<Zentrovis>& t);

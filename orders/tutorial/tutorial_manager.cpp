@@ -81,6 +81,7 @@ bool TutorialManager::IsComplete() const {
 
 void TutorialManager::Awake() {
     *gInstance = this;
+    Inventory::Link<Inventory::ITutorialLink>::Set(this);
     if (PrefsStageKey.empty() || PrefsCompleteKey.empty())
         engine::LogError("[Tutorial] '{}' has no stage or completion key; its progress is not kept",
                          GetGameObject().Name());
@@ -128,6 +129,7 @@ void TutorialManager::Start() {
 }
 
 void TutorialManager::OnDestroy() {
+    Inventory::Link<Inventory::ITutorialLink>::Clear(this);
     if (!_subscribedToScenes) return;
     if (AdaptiveSceneController* controller = AdaptiveSceneController::Instance())
         controller->OnSceneClosed.Remove(this, &TutorialManager::UpdataInstance);
@@ -136,6 +138,7 @@ void TutorialManager::OnDestroy() {
 
 void TutorialManager::UpdataInstance(AdaptiveSceneController::SceneResult /*result*/) {
     *gInstance = this;
+    Inventory::Link<Inventory::ITutorialLink>::Set(this);
     engine::LogInfo("UpdataInstance");
 }
 

@@ -25,6 +25,7 @@
 #include "engine/ui/text_graphic.hpp"
 #include "frame/localization/translatable_string.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
+#include "player/inventory/inventory_links.hpp"
 
 namespace game {
 
@@ -60,7 +61,7 @@ struct TutorialStage {
     }
 };
 
-class TutorialManager final : public engine::Component {
+class TutorialManager final : public engine::Component, public Inventory::ITutorialLink {
 public:
     static constexpr std::string_view kRepairStageKey = "TutorialStage_Repair";
     /// Set once the garage's key item has been handed over, so a resumed run does not give it again.
@@ -101,7 +102,9 @@ public:
     int currentStageIndex = 0;
     int clickCount = 0;
 
-    void ExternalTrigger();
+    /// The grids' view of the tutorial (a part dropped onto the car).
+    int CurrentStageIndex() const override { return currentStageIndex; }
+    void ExternalTrigger() override;
     void OnClickExternal(int stageID);
     void OnInteraction();
     void AdvanceStage();
