@@ -138,6 +138,8 @@ TEST_F(AnalyticsTest, BadSettingsKeepAnalyticsOffWithoutQuotingThem) {
         {R"({"applicationKey": ")" + key + "x\"}", "Analytics application key is malformed"},
         {R"({"applicationKey": ")" + key, "hold no applicationKey text"},
         {R"({"appKey": ")" + key + "\"}", "hold no applicationKey text"},
+        {R"({"applicationKey": ")" + key + R"(", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "'resources/AnalyticsSettings.json' are nested deeper than 256 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

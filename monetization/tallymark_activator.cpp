@@ -8,6 +8,7 @@
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
+#include "engine/json/json_utility.hpp"
 #include "frame/bases/frame_run_state.hpp"
 #include "monetization/analytics_sink.hpp"
 
@@ -27,6 +28,11 @@ std::optional<std::string> ReadKey(engine::World& world) {
     std::optional<std::string> text = world.GetContent().ReadText(path);
     if (!text) {
         engine::LogError("Analytics settings '{}' not found; analytics stays off", path);
+        return std::nullopt;
+    }
+    if (engine::JsonUtility::NestsDeeperThan(*text, engine::JsonUtility::kMaxDepth)) {
+        engine::LogError("Analytics settings '{}' are nested deeper than {} levels; analytics stays off", path,
+                         engine::JsonUtility::kMaxDepth);
         return std::nullopt;
     }
     engine::Json doc = engine::Json::parse(*text, nullptr, false);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/base/log.hpp"
+#include "engine/json/json_utility.hpp"
 
 namespace engine {
 
@@ -527,6 +528,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadFromJson(std::
 std::shared_ptr<const AnimatorController> AnimatorController::LoadFromJson(std::string_view text,
                                                                            std::string_view nameForErrors,
                                                                            const ClipLengthLookup& clipLength) {
+    if (JsonUtility::NestsDeeperThan(text, JsonUtility::kMaxDepth)) {
+        LogError("Animator controller '{}': nested deeper than {} levels; not loaded", nameForErrors,
+                 JsonUtility::kMaxDepth);
+        return nullptr;
+    }
     const json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         LogError("Animator controller '{}': not a JSON object; not loaded", nameForErrors);

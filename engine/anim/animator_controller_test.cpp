@@ -194,6 +194,15 @@ TEST(AnimatorController, TextThatIsNotAnObjectIsNotLoaded) {
     }
 }
 
+TEST(AnimatorController, NestingPastASaneDepthIsRefusedWithOneErrorNamingTheController) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    LogCapture cap;
+    EXPECT_FALSE(AnimatorController::LoadFromJson(R"({"states": [{"name": "Lift", "x": )" + deep + "}]}",
+                                                  "deep.controller"));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(cap.ContainsError("'deep.controller': nested deeper than 256 levels"));
+}
+
 TEST(AnimatorController, ClipLengthComesFromTheLookupUnlessGiven) {
     LogCapture cap;
     auto c = AnimatorController::LoadFromJson(

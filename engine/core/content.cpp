@@ -7,6 +7,7 @@
 
 #include "engine/core/scene_loader.hpp"
 #include "engine/core/world.hpp"
+#include "engine/json/json_utility.hpp"
 
 namespace engine {
 
@@ -30,6 +31,10 @@ void Content::LoadBuildList() {
     _buildList.clear();
     auto text = ReadText("build_list.json");
     if (!text) return;
+    if (JsonUtility::NestsDeeperThan(*text, JsonUtility::kMaxDepth)) {
+        LogError("content/build_list.json is nested deeper than {} levels; no scenes listed", JsonUtility::kMaxDepth);
+        return;
+    }
     try {
         auto j = nlohmann::json::parse(*text);
         for (const auto& e : j.at("scenes")) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/base/log.hpp"
 #include "engine/core/component_types.hpp"
 #include "engine/core/content.hpp"
@@ -9,6 +11,7 @@
 #include "engine/core/message_registry.hpp"
 #include "engine/core/missing_component.hpp"
 #include "engine/core/world.hpp"
+#include "engine/save/test_temp_dir.hpp"
 #include "engine/testing/headless_world.hpp"
 
 namespace engine {
@@ -353,6 +356,27 @@ TEST_F(Scenes, ATemplateThatIncludesItselfIsReportedNotBuiltForever) {
     LogCapture cap;
     w.LoadSceneFromText(self, "Again.json", LoadSceneMode::Single);
     EXPECT_EQ(w.GetActiveScene().GetRootGameObjects().size(), 1u);
+}
+
+TEST_F(Scenes, ABuildListNestedPastASaneDepthIsRefusedWithAnErrorNamingIt) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string good = R"({"scenes":[{"name":"Garage","path":"scenes/Garage.json"}]})";
+    testing::TestTempDir dir;
+    for (const std::string& text : {good, R"({"scenes":)" + deep + "}", R"({"scenes":[], "x":)" + deep + "}"}) {
+        SCOPED_TRACE(text.substr(0, 30));
+        std::ofstream(dir / "build_list.json", std::ios::binary | std::ios::trunc) << text;
+        LogCapture cap;
+        Content content(w, dir.Path());
+        if (text == good) {
+            ASSERT_EQ(content.BuildList().size(), 1u);
+            EXPECT_EQ(content.BuildList()[0].name, "Garage");
+            EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+        } else {
+            EXPECT_TRUE(content.BuildList().empty());
+            EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+            EXPECT_TRUE(cap.ContainsError("content/build_list.json is nested deeper than 256 levels"));
+        }
+    }
 }
 
 }  // namespace

@@ -276,6 +276,14 @@ TEST_F(PhysicsQueriesTest, LayerNamesComeFromTheLayersFile) {
     EXPECT_TRUE(cap.ContainsError("Nope"));
 }
 
+TEST_F(PhysicsQueriesTest, ALayersFileNestedPastASaneDepthIsRefusedAndTheDefaultsKept) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    hw.AddFile("resources/Layers.json", R"(["Default", "Car", )" + deep + "]");
+    EXPECT_EQ(LayerMask::NameToLayer(w, "Car"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_TRUE(cap.ContainsError("resources/Layers.json is nested deeper than 256 levels"));
+}
+
 TEST(PhysicsLayersTest, TheGameNamesItsLayersInItsContent) {
     testing::HeadlessWorld game(testing::HeadlessOptions{.realContent = true});
     for (const char* name : {"Default", "Ignore Raycast", "Player", "Car", "Interactable", "ElevatorLayer"})

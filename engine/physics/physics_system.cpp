@@ -9,6 +9,7 @@
 #include "engine/core/content.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/json/json_utility.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/physics/joint.hpp"
@@ -24,6 +25,11 @@ void LoadLayerNames(World& world, PhysicsWorld& server) {
     if (!content.Exists("resources/Layers.json")) return;
     auto text = content.ReadText("resources/Layers.json");
     if (!text) return;
+    if (JsonUtility::NestsDeeperThan(*text, JsonUtility::kMaxDepth)) {
+        LogError("physics: resources/Layers.json is nested deeper than {} levels; default layer names kept",
+                 JsonUtility::kMaxDepth);
+        return;
+    }
     nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_object() && json.contains("layers")) json = json["layers"];
     if (!json.is_array()) {

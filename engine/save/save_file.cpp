@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/log.hpp"
+#include "engine/json/json_utility.hpp"
 #include "engine/reflect/json_text.hpp"
 #include "engine/save/atomic_file.hpp"
 
@@ -19,6 +20,9 @@ SaveFile::SaveFile(fs::path file) : _file(std::move(file)) {
     std::string problem;
     if (!text) {
         problem = "unreadable";
+    } else if (JsonUtility::NestsDeeperThan(*text, JsonUtility::kMaxDepth)) {
+        // Writing such records back would recurse past the stack.
+        problem = fmt::format("nested deeper than {} levels", JsonUtility::kMaxDepth);
     } else {
         nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
         if (parsed.is_discarded()) {

@@ -84,9 +84,11 @@ TEST(SaveFileTest, DeleteFileRemovesItFromDiskAndMemory) {
 }
 
 TEST(SaveFileTest, DamagedFileIsMovedAsideWithItsBytesAndTheSaveStartsEmpty) {
-    const std::string cases[] = {"{\"StaticItems\": [1, 2", "[1, 2, 3]", "\x01\x02 not json", ""};
+    // Well-formed but nested so deep that writing it back would overflow the stack.
+    const std::string deep = "{\"StaticItems\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string cases[] = {"{\"StaticItems\": [1, 2", "[1, 2, 3]", "\x01\x02 not json", "", deep};
     for (const std::string& bytes : cases) {
-        SCOPED_TRACE(bytes);
+        SCOPED_TRACE(bytes.substr(0, 40));
         testing::TestTempDir dir;
         fs::path file = dir / "world.json";
         ASSERT_TRUE(WriteFileAtomic(file, bytes));

@@ -162,6 +162,37 @@ struct ContentCase {
     const char* kept;
 };
 
+TEST_F(InputFieldTest, AFieldHoldsAThousandCodePointsUnlessItsSceneSetsALimit) {
+    // "é" is two bytes: the limit counts code points, not bytes.
+    std::string paste;
+    for (int i = 0; i < 1500; ++i) paste += "\xC3\xA9";
+    field->SetText(paste);
+    EXPECT_EQ(field->GetText(), paste.substr(0, 2 * InputField::kDefaultCharacterLimit));
+    Click(Screen({0, 0}));
+    input.Type("x");
+    Frame();
+    EXPECT_EQ(field->GetText().size(), 2u * InputField::kDefaultCharacterLimit) << "typing stops at the limit";
+    field->DeactivateInputField();  // its listeners write to the fixture, gone before the world
+
+    world.LoadSceneFromText(R"({"objects": [
+        {"name": "Default", "components": [{"type": "RectTransform"}, {"type": "InputField"}]},
+        {"name": "Short", "components": [{"type": "RectTransform"}, {"type": "InputField", "fields": {"characterLimit": 5}}]},
+        {"name": "Unlimited", "components": [{"type": "RectTransform"}, {"type": "InputField", "fields": {"characterLimit": 0}}]}
+    ]})",
+                            "Fields");
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"Default", 2 * InputField::kDefaultCharacterLimit}, {"Short", 2 * 5}, {"Unlimited", paste.size()}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        GameObject* object = world.Find(name);
+        ASSERT_NE(object, nullptr);
+        InputField* loaded = object->GetComponent<InputField>();
+        ASSERT_NE(loaded, nullptr);
+        loaded->SetText(paste);
+        EXPECT_EQ(loaded->GetText().size(), bytes);
+    }
+}
+
 TEST_F(InputFieldTest, ContentTypesFilterWhatIsTyped) {
     const ContentCase cases[] = {
         {InputField::ContentType::Standard, "a b!", "a b!"},

@@ -34,8 +34,11 @@ public:
     Handle<TextGraphic> textComponent;
     /// Shown while the text is empty.
     Handle<Graphic> placeholder;
-    /// 0: no limit.
-    int characterLimit = 0;
+    /// What a field holds unless its scene says otherwise: everything typed is
+    /// kept, shown and filtered each edit, so an unbounded paste costs every frame.
+    static constexpr int kDefaultCharacterLimit = 1000;
+    /// In code points; 0 (set explicitly) means no limit.
+    int characterLimit = kDefaultCharacterLimit;
     ContentType contentType = ContentType::Standard;
     LineType lineType = LineType::SingleLine;
     bool readOnly = false;
