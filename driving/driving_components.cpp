@@ -1,6 +1,10 @@
 #include <string>
 
 #include "cars/owned/engine_start_guard.hpp"
+#include "driving/enter_exit/kobal_enter_exit_manager.hpp"
+#include "driving/enter_exit/kobal_enter_exit_player.hpp"
+#include "driving/enter_exit/kobal_enter_exit_vehicle.hpp"
+#include "driving/enter_exit/kobal_input_manager.hpp"
 #include "driving/overlay/minimap_item.hpp"
 #include "driving/overlay/minimap_renderer.hpp"
 #include "driving/overlay/minimap_routes.hpp"
@@ -8,7 +12,6 @@
 #include "driving/overlay/zentrovis.hpp"
 #include "driving/player/first_person_joystick.hpp"
 #include "driving/player/first_person_player.hpp"
-#include "driving/player/walk_drive_switch.hpp"
 #include "driving/vehicle/torqa_axles.hpp"
 #include "driving/vehicle/torqa_camera.hpp"
 #include "driving/vehicle/torqa_car_controller.hpp"
@@ -42,7 +45,10 @@ void RegisterDrivingComponents() {
     ComponentTypes::Register<Torqa_SceneManager>("Torqa_SceneManager");
     ComponentTypes::Register<FirstPersonPlayer>("FirstPersonPlayer");
     ComponentTypes::Register<FirstPersonJoystick>("FirstPersonJoystick");
-    ComponentTypes::Register<WalkDriveSwitch>("WalkDriveSwitch");
+    ComponentTypes::Register<Kobal_EnterExitPlayer>("Kobal_EnterExitPlayer");
+    ComponentTypes::Register<Kobal_EnterExitVehicle>("Kobal_EnterExitVehicle");
+    ComponentTypes::Register<Kobal_EnterExitManager>("Kobal_EnterExitManager");
+    ComponentTypes::Register<Kobal_InputManager>("Kobal_InputManager");
     ComponentTypes::Register<MinimapItem>("MinimapItem");
     ComponentTypes::Register<MinimapRenderer>("MinimapRenderer");
     ComponentTypes::Register<MinimapRoutes>("MinimapRoutes");
