@@ -244,6 +244,17 @@ TEST_F(EnterExitTest, NoWayOutAboveTheSpeedLimit) {
     EXPECT_TRUE(Inside());
 }
 
+TEST_F(EnterExitTest, InteractRefusesACarFasterThanTheLimitAsTheEKeyDoes) {
+    world.Advance(0.02, 0.02);
+    ASSERT_EQ(player->targetVehicle.Get(), vehicle);
+    car->speed = 30.0f;
+    manager->Interact();
+    EXPECT_FALSE(Inside());
+    car->speed = 0.0f;
+    manager->Interact();
+    EXPECT_TRUE(Inside());
+}
+
 TEST_F(EnterExitTest, AManagerSwitchedOffAndOnAgainStillSeatsThePlayer) {
     manager->SetEnabled(false);
     manager->SetEnabled(true);
