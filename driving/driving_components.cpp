@@ -1,5 +1,9 @@
 #include <string>
 
+#include "driving/enter_exit/kobal_enter_exit_manager.hpp"
+#include "driving/enter_exit/kobal_enter_exit_player.hpp"
+#include "driving/enter_exit/kobal_enter_exit_vehicle.hpp"
+#include "driving/enter_exit/kobal_input_manager.hpp"
 #include "driving/overlay/minimap_item.hpp"
 #include "driving/overlay/minimap_renderer.hpp"
 #include "driving/overlay/minimap_routes.hpp"
@@ -7,7 +11,6 @@
 #include "driving/overlay/zentrovis.hpp"
 #include "driving/player/first_person_joystick.hpp"
 #include "driving/player/first_person_player.hpp"
-#include "driving/player/walk_drive_switch.hpp"
 #include "driving/vehicle/torqa_axles.hpp"
 #include "driving/vehicle/torqa_camera.hpp"
 #include "driving/vehicle/torqa_car_controller.hpp"
@@ -41,7 +44,10 @@ void RegisterDrivingComponents() {
     ComponentTypes::Register<Torqa_SceneManager>("Torqa_SceneManager");
     ComponentTypes::Register<FirstPersonPlayer>("FirstPersonPlayer");
     ComponentTypes::Register<FirstPersonJoystick>("FirstPersonJoystick");
-    ComponentTypes::Register<WalkDriveSwitch>("WalkDriveSwitch");
+    ComponentTypes::Register<Kobal_EnterExitPlayer>("Kobal_EnterExitPlayer");
+    ComponentTypes::Register<Kobal_EnterExitVehicle>("Kobal_EnterExitVehicle");
+    ComponentTypes::Register<Kobal_EnterExitManager>("Kobal_EnterExitManager");
+    ComponentTypes::Register<Kobal_InputManager>("Kobal_InputManager");
     ComponentTypes::Register<MinimapItem>("MinimapItem");
     ComponentTypes::Register<MinimapRenderer>("MinimapRenderer");
     ComponentTypes::Register<MinimapRoutes>("MinimapRoutes");
@@ -52,6 +58,8 @@ void RegisterDrivingComponents() {
     MessageRegistry::Register<Torqa_CarController, bool>("SetEngine", &Torqa_CarController::SetEngine);
     MessageRegistry::Register<Torqa_Camera, bool>("ToggleCamera", &Torqa_Camera::ToggleCamera);
     MessageRegistry::Register<Torqa_Camera, Torqa_CarController*>("SetTarget", &Torqa_Camera::SetTarget);
+    // The interface shell releases the on-foot stick by message when a window opens.
+    MessageRegistry::Register<FirstPersonJoystick>("Release", &FirstPersonJoystick::Release);
 }
 
 }  // namespace game

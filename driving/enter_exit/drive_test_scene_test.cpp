@@ -1,6 +1,7 @@
-#include "driving/player/walk_drive_switch.hpp"
-
 #include <gtest/gtest.h>
+
+#include "driving/enter_exit/kobal_enter_exit_player.hpp"
+#include "driving/enter_exit/kobal_enter_exit_vehicle.hpp"
 
 #include "driving/overlay/minimap_renderer.hpp"
 #include "driving/overlay/waypoint_world_marker.hpp"
@@ -19,23 +20,23 @@ namespace game {
 namespace {
 
 // The driving test ground of the build list, as the executable starts it.
-TEST(DriveTestScene, ThePlayerWalksAndTabSwitchesToDrivingTheCar) {
+TEST(DriveTestScene, ThePlayerWalksGetsInWithEDrivesAndGetsOutWithF) {
     engine::RegisterEngineComponents();
     RegisterGameComponents();
     engine::testing::HeadlessWorld hw{{.realContent = true, .inMemoryPrefs = true}};
     engine::World& world = hw.GetWorld();
     world.Input().SetScreenSize({1280, 720});
     engine::LogCapture log;
-    ASSERT_TRUE(world.LoadScene("DriveTest"));
+    ASSERT_TRUE(world.LoadScene("DriveTest")) << (log.Entries().empty() ? std::string() : log.Entries().back().text);
     world.Advance(1.0, 0.02);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 
     auto* player = world.FindObjectOfType<FirstPersonPlayer>();
     auto* car = world.FindObjectOfType<Torqa_CarController>();
-    auto* swap = world.FindObjectOfType<WalkDriveSwitch>();
+    auto* kit = world.FindObjectOfType<Kobal_EnterExitPlayer>();
     auto* map = world.FindObjectOfType<MinimapRenderer>();
-    ASSERT_TRUE(player && car && swap && map);
+    ASSERT_TRUE(player && car && kit && map);
     EXPECT_FALSE(car->canControl) << "the car waits while the player walks";
     auto* goal = world.FindObjectOfType<WaypointWorldMarker>();
     ASSERT_NE(goal, nullptr);
@@ -48,12 +49,26 @@ TEST(DriveTestScene, ThePlayerWalksAndTabSwitchesToDrivingTheCar) {
     keys.Release(engine::Key::D);
     EXPECT_GT(player->GetTransform().Position().x - start.x, 3.0f);
 
-    keys.Tap(engine::Key::Tab);
+    // Back behind the car, a few steps towards it, and a look down at its tail.
+    keys.Press(engine::Key::A);
+    world.Advance(1.0, 0.02);
+    keys.Release(engine::Key::A);
+    keys.Press(engine::Key::W);
+    world.Advance(1.0, 0.02);
+    keys.Release(engine::Key::W);
+    keys.PressMouse(1);
+    keys.MoveMouseBy({0, -100});
+    world.Advance(0.02, 0.02);
+    keys.ReleaseMouse(1);
     world.Advance(0.1, 0.02);
-    ASSERT_TRUE(swap->Driving());
+    ASSERT_NE(kit->targetVehicle.Get(), nullptr) << "the car is aimed at";
+    keys.Tap(engine::Key::E);
+    world.Advance(0.1, 0.02);
+    ASSERT_NE(kit->inVehicle.Get(), nullptr);
     EXPECT_TRUE(car->EngineRunning());
     EXPECT_FALSE(player->GetGameObject().ActiveSelf());
-    EXPECT_EQ(map->target.Get(), &car->GetTransform()) << "the map follows the car";
+    EXPECT_LT(glm::distance(map->target->Position(), car->GetTransform().Position()), 0.1f)
+        << "the map follows the car";
     keys.Press(engine::Key::W);
     world.Advance(3.0, 0.02);
     keys.Release(engine::Key::W);
@@ -72,9 +87,10 @@ TEST(DriveTestScene, ThePlayerWalksAndTabSwitchesToDrivingTheCar) {
     EXPECT_LT(car->speed, before - 10.0f);
     brake->OnPointerUp(press);
 
-    keys.Tap(engine::Key::Tab);
+    world.Advance(3.0, 0.02);
+    keys.Tap(engine::Key::F);
     world.Advance(0.1, 0.02);
-    EXPECT_FALSE(swap->Driving());
+    EXPECT_EQ(kit->inVehicle.Get(), nullptr);
     EXPECT_TRUE(player->GetGameObject().ActiveSelf());
     EXPECT_FALSE(car->EngineRunning());
     EXPECT_FALSE(brake->GetGameObject().ActiveInHierarchy()) << "the car's controls hide on foot";
