@@ -21,6 +21,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/testing/headless_world.hpp"
 #include "frame/game_components.hpp"
+#include "orders/tutorial/tutorial_manager.hpp"
 
 namespace game {
 namespace {
@@ -283,6 +284,49 @@ TEST_F(EnterExitTest, GettingIntoASecondCarFirstLeavesTheFirst) {
     EXPECT_TRUE(second->playerControl);
     EXPECT_TRUE(second->canControl);
     EXPECT_TRUE(player->GetTransform().IsChildOf(&second->GetTransform()));
+}
+
+TEST_F(EnterExitTest, TheEnterKeyTogglesGettingInAndOut) {
+    Tap(Key::Return);
+    ASSERT_TRUE(Inside());
+    EXPECT_FALSE(player->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(carUI->ActiveSelf());
+    // A key takes one change a frame: the release of the first press is the next frame, so a
+    // second press needs a frame between, as a player's fingers give it.
+    world.Advance(0.02, 0.02);
+    Tap(Key::Return);
+    EXPECT_FALSE(Inside());
+    EXPECT_EQ(vehicle->driver.Get(), nullptr);
+    EXPECT_FALSE(car->playerControl);
+    EXPECT_TRUE(player->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(footUI->ActiveSelf());
+    EXPECT_FALSE(carUI->ActiveSelf());
+}
+
+TEST(EnterExit, GettingInAdvancesATutorialWaitingAtStageFourOrElevenAndNoOtherStage) {
+    struct Case {
+        int stage;
+        bool waits;
+        int after;
+    };
+    const Case cases[] = {{4, true, 5}, {11, true, 12}, {4, false, 4}, {3, true, 3}, {5, true, 5}, {12, true, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stage " << c.stage << " waits " << c.waits);
+        Rig r;
+        engine::GameObject* holder = r.world.CreateObject("Tutorial");
+        holder->SetActive(false);
+        auto* tutorial = holder->AddComponent<TutorialManager>();
+        tutorial->PrefsStageKey = "EnterExitTutorialStage";
+        tutorial->PrefsCompleteKey = "EnterExitTutorialComplete";
+        tutorial->stages.resize(14);
+        holder->SetActive(true);
+        r.world.Advance(0.1, 0.02);
+        tutorial->currentStageIndex = c.stage;
+        tutorial->stages[static_cast<std::size_t>(c.stage)].waitForExternalTrigger = c.waits;
+        r.Tap(Key::E);
+        ASSERT_TRUE(r.Inside());
+        EXPECT_EQ(tutorial->currentStageIndex, c.after);
+    }
 }
 
 }  // namespace
