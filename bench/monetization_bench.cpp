@@ -8,10 +8,10 @@
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
 #include "engine/save/test_temp_dir.hpp"
-#include "monetization/analytics_sink.hpp"
-#include "monetization/currency_collection_so.hpp"
-#include "monetization/iap_consumer.hpp"
-#include "monetization/so_iap_catalog.hpp"
+#include "monetization/analytics/analytics_sink.hpp"
+#include "monetization/currencies/currency_collection_so.hpp"
+#include "monetization/store/iap_consumer.hpp"
+#include "monetization/store/so_iap_catalog.hpp"
 
 namespace {
 

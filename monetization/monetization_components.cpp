@@ -1,13 +1,13 @@
 #include "engine/core/component_types.hpp"
 #include "engine/core/message_registry.hpp"
 #include "frame/game_components.hpp"
-#include "monetization/ads_manager.hpp"
-#include "monetization/adwell_ads.hpp"
-#include "monetization/currency_leaderboard_manager.hpp"
-#include "monetization/iap_catalog.hpp"
-#include "monetization/interstitial_show.hpp"
-#include "monetization/reward_unlock.hpp"
-#include "monetization/simple_reward.hpp"
+#include "monetization/ads/ads_manager.hpp"
+#include "monetization/ads/adwell_ads.hpp"
+#include "monetization/currencies/currency_leaderboard_manager.hpp"
+#include "monetization/store/iap_catalog.hpp"
+#include "monetization/ads/interstitial_show.hpp"
+#include "monetization/ads/reward_unlock.hpp"
+#include "monetization/currencies/simple_reward.hpp"
 
 namespace game {
 void RegisterMonetizationComponents() {

@@ -8,7 +8,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/testing/headless_world.hpp"
-#include "monetization/scripted_ad_provider.hpp"
+#include "monetization/ads/scripted_ad_provider.hpp"
 
 namespace game::testing {
 

@@ -11,7 +11,7 @@
 #include "frame/persistence/scriptable_collection.hpp"
 #include "frame/bases/serialize_dictionary.hpp"
 #include "frame/bases/singleton.hpp"
-#include "monetization/consumable_so.hpp"
+#include "monetization/currencies/consumable_so.hpp"
 
 namespace game {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/util/number_format.hpp"
 #include "frame/persistence/save_load.hpp"
 #include "frame/persistence/session_storage.hpp"
-#include "monetization/currency_collection_so.hpp"
-#include "monetization/iap_consumer.hpp"
+#include "monetization/currencies/currency_collection_so.hpp"
+#include "monetization/store/iap_consumer.hpp"
 
 namespace game {
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/util/clock.hpp"
 #include "frame/persistence/save_load.hpp"
 #include "frame/persistence/session_storage.hpp"
-#include "monetization/currency_collection_so.hpp"
-#include "monetization/so_iap_catalog.hpp"
-#include "monetization/so_item_iap.hpp"
+#include "monetization/currencies/currency_collection_so.hpp"
+#include "monetization/store/so_iap_catalog.hpp"
+#include "monetization/store/so_item_iap.hpp"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "frame/scene_flow/load_menu.hpp"
 
 #include "engine/core/world.hpp"
-#include "monetization/adwell_ads.hpp"
+#include "monetization/ads/adwell_ads.hpp"
 
 namespace game {
 

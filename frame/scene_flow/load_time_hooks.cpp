@@ -2,7 +2,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/core/world.hpp"
-#include "monetization/tallymark_activator.hpp"
+#include "monetization/analytics/tallymark_activator.hpp"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/component_types.hpp"
 #include "engine/core/world.hpp"
 #include "engine/testing/headless_world.hpp"
-#include "monetization/tallymark_activator.hpp"
+#include "monetization/analytics/tallymark_activator.hpp"
 
 namespace game {
 namespace {

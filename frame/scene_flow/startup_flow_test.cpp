@@ -17,8 +17,8 @@
 #include "frame/scene_flow/loading_emulator.hpp"
 #include "frame/scene_flow/scene_change_listener.hpp"
 #include "frame/scene_flow/startup_loader.hpp"
-#include "monetization/adwell_ads.hpp"
-#include "monetization/scripted_ad_provider.hpp"
+#include "monetization/ads/adwell_ads.hpp"
+#include "monetization/ads/scripted_ad_provider.hpp"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "frame/utilities/active_checker.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "monetization/platform_detector.hpp"
+#include "monetization/platform/platform_detector.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "monetization/platform_detector.hpp"
+#include "monetization/platform/platform_detector.hpp"
 
 namespace game {
 

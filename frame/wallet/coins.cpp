@@ -8,8 +8,8 @@
 #include "engine/event/static_event.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "frame/persistence/save_load.hpp"
-#include "monetization/adwell_ads.hpp"
-#include "monetization/iap_consumer.hpp"
+#include "monetization/ads/adwell_ads.hpp"
+#include "monetization/store/iap_consumer.hpp"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "frame/persistence/prefs_sync.hpp"
 #include "frame/persistence/save_load.hpp"
 #include "frame/wallet/coins.hpp"
-#include "monetization/adwell_ads.hpp"
+#include "monetization/ads/adwell_ads.hpp"
 
 namespace game {
 namespace {

@@ -27,8 +27,8 @@
 #include "frame/wallet/ui_manager.hpp"
 #include "frame/wallet/coins.hpp"
 #include "orders/tutorial/tutorial_manager.hpp"
-#include "monetization/adwell_ads.hpp"
-#include "monetization/scripted_ad_provider.hpp"
+#include "monetization/ads/adwell_ads.hpp"
+#include "monetization/ads/scripted_ad_provider.hpp"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "frame/settings/quality/quality_platform.hpp"
 
 #include "engine/base/statics.hpp"
-#include "monetization/platform_detector.hpp"
+#include "monetization/platform/platform_detector.hpp"
 
 namespace game {
 namespace {

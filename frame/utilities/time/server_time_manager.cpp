@@ -7,7 +7,7 @@
 #include "engine/prefs/pref_store.hpp"
 #include "engine/util/number_format.hpp"
 #include "frame/bases/frame_run_state.hpp"
-#include "monetization/post_utils.hpp"
+#include "monetization/platform/post_utils.hpp"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "frame/utilities/time/date_range_event_trigger.hpp"
 #include "frame/utilities/time/date_time_helper.hpp"
 #include "frame/utilities/time/month_day_range.hpp"
-#include "monetization/post_utils.hpp"
+#include "monetization/platform/post_utils.hpp"
 
 namespace game {
 namespace {
