@@ -28,28 +28,12 @@ namespace {
 
 using engine::Key;
 
-/// Engine parts for the start guard: all fine, or the engine block broken.
-class TestEngineParts final : public engine::Component, public IEngineParts {
-public:
-    bool broken = false;
-    bool HasEngineLayer() const override { return true; }
-    std::optional<EnginePartState> FindPart(std::string_view id) const override {
-        if (id != "engine_block") return std::nullopt;
-        EnginePartState s;
-        s.underEngineLayer = true;
-        s.broken = broken;
-        return s;
-    }
-    std::vector<std::string> EngineLayerPartIds() const override { return {"engine_block"}; }
-    static void Describe(engine::TypeBuilder<TestEngineParts>& t) { t.Field("broken", &TestEngineParts::broken); }
-};
-
 /// A parked car with the enter/exit kit, the player standing 2.4 m behind it looking at its
 /// tail, and a manager with its interface objects, the player camera and the car camera.
 struct Rig {
     Rig() {
         RegisterGameComponents();
-        engine::ComponentTypes::Register<TestEngineParts>("TestEngineParts");
+        engine::ComponentTypes::Register<testing::FakeEngineParts>("FakeEngineParts");
         testing::MakeGround(world);
         engine::GameObject* camObject = world.CreateObject("Car Camera");
         camObject->AddComponent<engine::Camera>();
@@ -93,7 +77,7 @@ struct Rig {
     }
     bool Inside() const { return player->inVehicle.Get() == vehicle && vehicle->driver.Get() == player; }
     void GuardTheEngine(bool broken) {
-        car->GetGameObject().AddComponent<TestEngineParts>()->broken = broken;
+        car->GetGameObject().AddComponent<testing::FakeEngineParts>()->broken = broken;
         car->GetGameObject().AddComponent<EngineStartGuard>();
     }
     /// A speed the physics step keeps: the car rolls forward at `kmh`.

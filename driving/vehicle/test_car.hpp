@@ -2,11 +2,15 @@
 // A drivable car built in code for tests and benchmarks: a 1,200 kg body on
 // four wheels, front steering, rear drive, with engine, tank, inputs, aids and
 // damage. Header only; nothing of the game links it in.
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "cars/owned/engine_start_guard.hpp"
 #include "driving/vehicle/torqa_axles.hpp"
 #include "driving/vehicle/torqa_car_controller.hpp"
 #include "driving/vehicle/torqa_damage.hpp"
@@ -18,9 +22,32 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/reflect/type_description.hpp"
 #include "engine/vehicle/wheel_collider.hpp"
 
 namespace game::testing {
+
+// The car model's parts as the guard reads them: one required engine part that is
+// fitted, or broken; counts how often the guard asks.
+class FakeEngineParts final : public engine::Component, public IEngineParts {
+public:
+    bool broken = false;
+    mutable int asked = 0;
+    bool HasEngineLayer() const override {
+        ++asked;
+        return true;
+    }
+    std::optional<EnginePartState> FindPart(std::string_view id) const override {
+        if (id != "engine_block") return std::nullopt;
+        EnginePartState s;
+        s.underEngineLayer = true;
+        s.broken = broken;
+        return s;
+    }
+    std::vector<std::string> EngineLayerPartIds() const override { return {"engine_block"}; }
+    static void Describe(engine::TypeBuilder<FakeEngineParts>& t) { t.Field("broken", &FakeEngineParts::broken); }
+};
+
 
 inline engine::GameObject* MakeGround(engine::World& w, glm::quat tilt = glm::quat(1, 0, 0, 0), float size = 600.0f) {
     engine::GameObject* g = w.CreateObject("Ground");

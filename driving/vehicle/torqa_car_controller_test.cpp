@@ -27,6 +27,7 @@ namespace {
 
 using engine::Key;
 using testing::MakeCar;
+using testing::FakeEngineParts;
 using testing::MakeGround;
 
 /// A world of its own with the ground and one car settled on its wheels, for runs that
@@ -118,27 +119,6 @@ TEST_F(TorqaCarTest, TheCarDoesNotDriveWithoutControlOrWithTheEngineOff) {
                   0.1f);
     }
 }
-
-// The car model's parts as the guard reads them: one required engine part that is
-// fitted, or broken; counts how often the guard asks.
-class FakeEngineParts final : public engine::Component, public IEngineParts {
-public:
-    bool broken = false;
-    mutable int asked = 0;
-    bool HasEngineLayer() const override {
-        ++asked;
-        return true;
-    }
-    std::optional<EnginePartState> FindPart(std::string_view id) const override {
-        if (id != "engine_block") return std::nullopt;
-        EnginePartState s;
-        s.underEngineLayer = true;
-        s.broken = broken;
-        return s;
-    }
-    std::vector<std::string> EngineLayerPartIds() const override { return {"engine_block"}; }
-    static void Describe(engine::TypeBuilder<FakeEngineParts>& t) { t.Field("broken", &FakeEngineParts::broken); }
-};
 
 void TorqaCarTest::SetUp() {
     RegisterGameComponents();
