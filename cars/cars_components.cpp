@@ -4,6 +4,7 @@
 #include "cars/owned/owned_car_component.hpp"
 #include "cars/parts/bolt.hpp"
 #include "cars/parts/detail_view.hpp"
+#include "cars/repair/load_car_order.hpp"
 #include "cars/root/car_selector.hpp"
 #include "engine/core/component_types.hpp"
 #include "engine/core/message_registry.hpp"
@@ -19,6 +20,7 @@ void RegisterCarsComponents() {
     ComponentTypes::Register<EngineStartGuard>("EngineStartGuard");
     ComponentTypes::Register<InventoryManager>("InventoryManager");
     ComponentTypes::Register<DetailNotificationManager>("DetailNotificationManager");
+    ComponentTypes::Register<LoadCarOrder>("LoadCarOrder");
     // The end event of the bolt's unscrew animation.
     engine::MessageRegistry::Register<Bolt>("OnUnscrewFinished", &Bolt::OnUnscrewFinished);
 }

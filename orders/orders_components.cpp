@@ -11,6 +11,7 @@
 #include "orders/quests/quest_manager.hpp"
 #include "orders/quests/quest_panels.hpp"
 #include "orders/stats/achievement_screen.hpp"
+#include "orders/station/tuning_manager.hpp"
 #include "orders/stats/player_stats_recorder.hpp"
 #include "orders/tutorial/tutorial_manager.hpp"
 #include "orders/tutorial/tutorial_ui_manager.hpp"
@@ -19,6 +20,8 @@
 namespace game {
 void RegisterOrdersComponents() {
     using engine::ComponentTypes;
+    // The lift station's hand-over manager.
+    ComponentTypes::Register<TuningManager>("TuningManager");
     // Working-day clock.
     ComponentTypes::Register<DayController>("DayController");
     ComponentTypes::Register<DayCycleManager>("DayCycleManager");

@@ -32,6 +32,10 @@ struct Order {
     CarTypeEnum CarType = CarTypeEnum::None;
     /// Resource name of the parts shop offered for this car (a ShopCar asset).
     std::string Shop;
+    /// Stable identifier of this order: accepted orders are saved and restored
+    /// by it, and it keeps apart the part states of two orders for the same car
+    /// at the same level. Empty for an order nobody has given one.
+    std::string Id;
 
     Order() = default;
     Order(int level, std::string car, std::string shop, std::vector<Detail> breakdowns, CarTypeEnum carType)
@@ -49,6 +53,7 @@ struct Order {
         t.Field("Breakdowns", &Order::Breakdowns);
         t.Field("CarType", &Order::CarType);
         t.Field("Shop", &Order::Shop);
+        t.Field("Id", &Order::Id);
     }
 };
 
