@@ -10,6 +10,10 @@
 #include "driving/vehicle/test_car.hpp"
 #include "engine/base/log.hpp"
 #include "engine/testing/headless_world.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "frame/interface/floating_text_spawner.hpp"
 
 namespace game {
 namespace {
@@ -107,6 +111,56 @@ TEST(EngineStartGuard, EnablingALockedCarStopsItsRunningEngineAndLogsTheLock) {
     guard->EvaluateAndApply(false);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[EngineStartGuard] unlock engine"));
     EXPECT_FALSE(guard->EngineLocked());
+}
+
+TEST(EngineStartGuard, ARefusalTellsThePlayerWhyAndABrokenPartShowsTheEnginePanel) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, EnginePartState>> parts;
+        bool layer;
+        int toasts;
+        bool panel;
+    };
+    const std::vector<Case> cases = {
+        {"no view of the id", {}, true, 1, false},
+        {"not fitted", {{"block", Part(true, false)}}, true, 1, false},
+        {"broken", {{"block", Part(true, true, false, true)}}, true, 0, true},
+        {"no engine layer: nothing shown", {{"block", Part()}}, false, 0, false},
+        {"ready", {{"block", Part()}}, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        engine::testing::HeadlessWorld hw{{.inMemoryPrefs = true}};
+        engine::GameObject* canvasObject = hw->CreateObject("Canvas");
+        canvasObject->AddComponent<engine::Canvas>();
+        auto* canvas = canvasObject->ReplaceTransform<engine::RectTransform>();
+        engine::GameObject* toast = hw->CreateObject("Toast");
+        toast->SetActive(false);
+        toast->ReplaceTransform<engine::RectTransform>();
+        toast->AddComponent<engine::Text>();
+        engine::GameObject* panel = hw->CreateObject("Engine Panel");
+        panel->SetActive(false);
+        auto* spawner = hw->CreateObject("Toasts")->AddComponent<FloatingTextSpawner>();
+        spawner->floatingTextPrefab = toast;
+        spawner->parentCanvas = canvas;
+        spawner->EngineCrahed = panel;
+        spawner->EngineCrahedLabel = hw->CreateObject("Panel Label")->AddComponent<engine::Text>();
+
+        engine::GameObject* carObject = hw->CreateObject("Car");
+        carObject->SetActive(false);
+        auto* parts = carObject->AddComponent<TableParts>();
+        parts->parts = c.parts;
+        parts->layer = c.layer;
+        auto* guard = carObject->AddComponent<EngineStartGuard>();
+        guard->requiredEngineDetailIds = {"block"};
+        guard->EngineBroke = TranslatableString({{"en", "The engine is broken"}, {"ru", "Двигатель сломан"}});
+        carObject->SetActive(true);  // checked once when enabled
+
+        EXPECT_EQ(static_cast<int>(canvas->Children().size()), c.toasts) << c.what;
+        EXPECT_EQ(panel->ActiveSelf(), c.panel) << c.what;
+        if (c.panel) {
+            EXPECT_EQ(spawner->EngineCrahedLabel->GetText(), guard->EngineBroke.GetString()) << c.what;
+        }
+    }
 }
 
 }  // namespace
