@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/testing/headless_world.hpp"
+#include "engine/testing/ui_test_fixture.hpp"
 
 namespace game {
 namespace {
@@ -147,6 +148,32 @@ TEST_F(Showroom, APivotMoveEndsExactlyOnItsTargetAndBack) {
     rig->MoveToInitial();
     hw->RunFrames(40);
     EXPECT_EQ(rig->GetTransform().Position(), glm::vec3(1, 0, 2));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class ShowroomOverButtons : public engine::testing::UiTest {};
+
+TEST_F(ShowroomOverButtons, OverAButtonNeitherWheelNorDragActsAndTheSmoothingWaits) {
+    engine::GameObject* pivot = world.CreateObject("Pivot");
+    auto* rig = pivot->AddComponent<ShowroomRotator>();
+    rig->SetCamera(world.CreateObject("Orbit Camera")->AddComponent<engine::Camera>());
+    Box("Close Button", {0, 0}, {200, 200});
+    MoveTo(Screen({0, 0}));
+    input.PressMouse(0);
+    world.Input().SetVirtualAxis("Mouse X", 1.f);
+    world.Input().OnMouseWheel({0, 1.f});
+    world.RunFrames(10);
+    EXPECT_EQ(rig->distance, 6.f);
+    EXPECT_EQ(rig->TargetYaw(), 0.f);
+
+    MoveTo(Screen({300, 250}));  // off the button, still held
+    world.RunFrames(10);
+    EXPECT_GT(rig->TargetYaw(), 0.f);
 }
 
 }  // namespace
