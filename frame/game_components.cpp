@@ -30,5 +30,6 @@ void RegisterGameComponents() {
     RegisterCarInventoryComponents();
     RegisterCarsComponents();
     RegisterDrivingComponents();
+    RegisterTradeComponents();
 }
 }  // namespace game

@@ -12,4 +12,5 @@ void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
 void RegisterCarsComponents();
 void RegisterDrivingComponents();
+void RegisterTradeComponents();
 }  // namespace game
