@@ -26,6 +26,7 @@ void RegisterGameComponents() {
     RegisterUtilitiesComponents();
     RegisterMonetizationComponents();
     RegisterOrdersComponents();
+    RegisterTuningComponents();
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
     RegisterCarsComponents();

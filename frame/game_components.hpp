@@ -8,6 +8,7 @@ void RegisterGameComponents();
 
 void RegisterMonetizationComponents();
 void RegisterOrdersComponents();
+void RegisterTuningComponents();
 void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
 void RegisterCarsComponents();
