@@ -29,6 +29,7 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
     RegisterCarsComponents();
+    RegisterRepairPointerComponents();
     RegisterDrivingComponents();
 }
 }  // namespace game
