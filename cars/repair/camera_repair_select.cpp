@@ -8,6 +8,7 @@
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "cars/repair/raycast_car_repair.hpp"
 #include "engine/render/camera.hpp"
 
 namespace game {
@@ -21,7 +22,7 @@ void CameraRepairSelect::OnDestroy() { _destroyed.Cancel(); }
 
 engine::Transform* CameraRepairSelect::Camera() {
     if (!cam) {
-        if (engine::Camera* main = engine::Camera::Main(GetWorld())) cam = &main->GetTransform();
+        if (engine::Camera* camera = RaycastCarRepair::SceneCamera(*this)) cam = &camera->GetTransform();
     }
     return cam.Get();
 }

@@ -30,8 +30,18 @@ engine::Event<>& RaycastCarRepair::SelectClick() {
     return ev;
 }
 
+engine::Camera* RaycastCarRepair::SceneCamera(const engine::Component& of) {
+    engine::World& world = of.GetWorld();
+    const engine::Scene scene = of.GetGameObject().GetScene();
+    engine::Camera* main = engine::Camera::Main(world);
+    if (main && main->GetGameObject().GetScene() == scene) return main;
+    for (engine::Camera* camera : engine::Camera::AllCameras(world))
+        if (camera->GetGameObject().GetScene() == scene) return camera;
+    return main;
+}
+
 void RaycastCarRepair::Awake() {
-    if (!mainCamera) mainCamera = engine::Camera::Main(GetWorld());
+    if (!mainCamera) mainCamera = SceneCamera(*this);
     _selectClick = SelectClick().Subscribe(this, &RaycastCarRepair::OnSelectClick);
 }
 
@@ -60,7 +70,8 @@ ITarget* RaycastCarRepair::CastForTarget() {
     const glm::ivec2 screen = world.Input().ScreenSize();
     // A pointer off the screen points at nothing, whatever lies along its ray.
     if (pointer.x < 0.f || pointer.y < 0.f || pointer.x > float(screen.x) || pointer.y > float(screen.y)) return nullptr;
-    if (!mainCamera) mainCamera = engine::Camera::Main(world);
+    // The scene's camera may be created after this component.
+    if (!mainCamera) mainCamera = SceneCamera(*this);
     engine::Camera* camera = mainCamera.Get();
     if (!camera) {
         if (!_warnedNoCamera) engine::LogWarning("RaycastCarRepair: no camera to cast the pointer ray from");

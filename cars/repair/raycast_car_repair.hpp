@@ -34,6 +34,11 @@ public:
     /// Null when nothing is under the pointer.
     ITarget* CurrentTarget() const { return _currentOutline.Get(); }
 
+    /// The camera `of`'s scene looks through: the main camera when it belongs to that
+    /// scene, else the scene's first enabled camera, else the main camera. The repair
+    /// scene opens over the open world, whose camera may still be the main one.
+    static engine::Camera* SceneCamera(const engine::Component& of);
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

@@ -218,3 +218,25 @@ TEST_F(RepairPointerTemplateTest, TheTemplateBuildsThePointerSideOfTheRepairScen
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(RepairPointerTemplateTest, OverTheOpenWorldThePointerAndMoverTakeTheRepairScenesOwnCamera) {
+    engine::GameObject* garageCam = W().CreateObject("Garage Camera");
+    garageCam->SetTag("MainCamera");
+    garageCam->AddComponent<engine::Camera>();
+    engine::Scene scene = W().LoadSceneFromText(
+        R"({"objects": [{"id": 1, "name": "Repair Camera", "components": [{"type": "Camera"}]},
+                        {"template": "repair_pointer"}]})",
+        "Repair");
+    ASSERT_TRUE(scene.IsValid());
+    W().RunFrames(2);
+    engine::Camera* repairCam = W().Find("Repair Camera")->GetComponent<engine::Camera>();
+    EXPECT_EQ(W().FindObjectOfType<RaycastCarRepair>()->mainCamera.Get(), repairCam);
+    EXPECT_EQ(W().FindObjectOfType<CameraRepairSelect>()->cam.Get(), &repairCam->GetTransform());
+    EXPECT_NE(engine::Camera::Main(W()), repairCam) << "the open world's camera is still the main one";
+}
+
+}  // namespace
+}  // namespace game::testing
