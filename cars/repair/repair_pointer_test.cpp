@@ -8,6 +8,8 @@
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/repair_test_scene.hpp"
 #include "engine/base/log.hpp"
+#include "player/inventory/cell_action.hpp"
+#include "player/inventory/interactive_cell.hpp"
 #include "player/inventory/inventory_links.hpp"
 #include "player/inventory/view_cell_count_write.hpp"
 
@@ -236,6 +238,48 @@ TEST_F(RepairPointerTemplateTest, OverTheOpenWorldThePointerAndMoverTakeTheRepai
     EXPECT_EQ(W().FindObjectOfType<RaycastCarRepair>()->mainCamera.Get(), repairCam);
     EXPECT_EQ(W().FindObjectOfType<CameraRepairSelect>()->cam.Get(), &repairCam->GetTransform());
     EXPECT_NE(engine::Camera::Main(W()), repairCam) << "the open world's camera is still the main one";
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(RepairPointerTemplateTest, TheStripHasRoomWhileOneOfItsCellsIsEmpty) {
+    engine::GameObject* slotTemplate = W().CreateObject("Slot");
+    slotTemplate->SetActive(false);
+    auto* slot = slotTemplate->AddComponent<Inventory::CellAction>();
+    engine::GameObject* itemTemplate = W().CreateObject("Item");
+    itemTemplate->SetActive(false);
+    auto* item = itemTemplate->AddComponent<Inventory::ViewCellCountWrite>();
+    engine::GameObject* stripGo = W().CreateObject("Strip");
+    stripGo->SetActive(false);
+    auto* view = stripGo->AddComponent<ViewInventory>();
+    view->initCell = slot;
+    view->noneCellCountWrite = item;
+    view->inventory.countCell = 2;
+    stripGo->SetActive(true);
+    ASSERT_EQ(view->CellCount(), 2);
+
+    ViewInventoryStrip strip(view);
+    DetailData hood;
+    hood.Detail = "hood";
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        bool room;
+    } cases[] = {{"empty", {"", ""}, true}, {"one taken", {"door_fl", ""}, true}, {"full", {"door_fl", "trunk"}, false}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 2; ++i) view->Cell(i)->Resource()->Name = c.names[static_cast<std::size_t>(i)];
+        EXPECT_EQ(strip.HasRoomFor(hood), c.room) << c.what;
+    }
+    DetailData unnamed;
+    view->Cell(0)->Resource()->Name.clear();
+    EXPECT_FALSE(strip.HasRoomFor(unnamed)) << "a record without an identifier has no key to go under";
+    EXPECT_EQ(StripKey(hood), "hood");
+    hood.TunningDetailKey = "bmw_hood_carbon";
+    EXPECT_EQ(StripKey(hood), "bmw_hood_carbon");
 }
 
 }  // namespace
