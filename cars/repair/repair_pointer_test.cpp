@@ -284,3 +284,29 @@ TEST_F(RepairPointerTemplateTest, TheStripHasRoomWhileOneOfItsCellsIsEmpty) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(RepairPointerTest, AViewFromATemplateTurnsTheLoadersCarStand) {
+    engine::GameObject* stand = W().CreateObject("Car Stand");
+    engine::GameObject* loaderGo = W().CreateObject("Car Loader");
+    loaderGo->SetActive(false);
+    loaderGo->AddComponent<LoadCarOrder>()->carTarget = &stand->GetTransform();
+    loaderGo->SetActive(true);
+    view->turnLoaderCarTarget = true;
+    const glm::quat viewBefore = view->GetTransform().Rotation();
+    input.MoveMouse({100.f, 100.f});
+    Frame();
+    input.PressMouse(0);
+    Frame();
+    input.MoveMouse({160.f, 100.f});
+    Frame();
+    input.ReleaseMouse(0);
+    Frame();
+    EXPECT_LT(glm::abs(glm::dot(stand->GetTransform().Rotation(), glm::quat(1.f, 0.f, 0.f, 0.f))), 0.9999f);
+    EXPECT_EQ(view->GetTransform().Rotation(), viewBefore);
+}
+
+}  // namespace
+}  // namespace game::testing

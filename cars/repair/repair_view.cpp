@@ -27,6 +27,7 @@ engine::Handle<RepairView> RepairView::Instance() { return *InstanceSlot(); }
 
 void RepairView::Describe(engine::TypeBuilder<RepairView>& t) {
     t.Field("rotationSpeed", &RepairView::rotationSpeed);
+    t.Field("turnLoaderCarTarget", &RepairView::turnLoaderCarTarget);
     t.Field("_inventory", &RepairView::_inventory);
     t.Field("_shopView", &RepairView::_shopView);
     t.Field("_isRotate", &RepairView::_isRotate);
@@ -91,9 +92,16 @@ void RepairView::Update() {
     const float horizontal = input.GetAxis("Mouse X");
     const float vertical = input.GetAxis("Mouse Y");
     if (horizontal == 0.f && vertical == 0.f) return;
-    engine::Transform& turntable = GetTransform();
-    turntable.Rotate(glm::vec3(0.f, 1.f, 0.f), horizontal * rotationSpeed, engine::Space::World);
-    turntable.Rotate(glm::vec3(1.f, 0.f, 0.f), -(vertical * rotationSpeed), engine::Space::World);
+    engine::Transform* turntable = Turntable();
+    if (!turntable) return;
+    turntable->Rotate(glm::vec3(0.f, 1.f, 0.f), horizontal * rotationSpeed, engine::Space::World);
+    turntable->Rotate(glm::vec3(1.f, 0.f, 0.f), -(vertical * rotationSpeed), engine::Space::World);
+}
+
+engine::Transform* RepairView::Turntable() {
+    if (!turnLoaderCarTarget) return &GetTransform();
+    const LoadCarOrder* loader = LoadCarOrder::instance().Get();
+    return loader ? loader->carTarget.Get() : nullptr;
 }
 
 }  // namespace game

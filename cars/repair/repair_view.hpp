@@ -26,6 +26,9 @@ public:
 
     /// Degrees per unit of pointer movement.
     float rotationSpeed = -3.f;
+    /// Turn the repair loader's car stand (its carTarget) instead of this object:
+    /// for a view that comes from a template and so cannot sit above the scene's car.
+    bool turnLoaderCarTarget = false;
     /// The scene's strip of car parts.
     engine::Handle<ViewInventory> _inventory;
     /// The shop window; its shop tutorial cells are reached through IShopTutorialCells.
@@ -67,6 +70,8 @@ public:
 private:
     /// False while a car part is dragged from the strip or turning is off.
     bool DecideRotate() const;
+    /// What the pointer turns; null when there is nothing to turn.
+    engine::Transform* Turntable();
     void PlayClip(const std::string& clip);
 };
 
