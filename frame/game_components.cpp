@@ -30,6 +30,7 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
     RegisterCarsComponents();
+    RegisterRepairPointerComponents();
     RegisterDrivingComponents();
     RegisterTradeComponents();
 }

@@ -12,6 +12,7 @@ void RegisterTuningComponents();
 void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
 void RegisterCarsComponents();
+void RegisterRepairPointerComponents();
 void RegisterDrivingComponents();
 void RegisterTradeComponents();
 }  // namespace game
