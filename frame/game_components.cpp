@@ -28,6 +28,7 @@ void RegisterGameComponents() {
     RegisterOrdersComponents();
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
+    RegisterCarWarehouseComponents();
     RegisterCarsComponents();
     RegisterDrivingComponents();
 }

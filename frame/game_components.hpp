@@ -10,6 +10,7 @@ void RegisterMonetizationComponents();
 void RegisterOrdersComponents();
 void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
+void RegisterCarWarehouseComponents();
 void RegisterCarsComponents();
 void RegisterDrivingComponents();
 }  // namespace game
