@@ -29,6 +29,7 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
     RegisterCarWarehouseComponents();
+    RegisterRepairBenchComponents();
     RegisterCarsComponents();
     RegisterDrivingComponents();
 }

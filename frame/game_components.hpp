@@ -11,6 +11,7 @@ void RegisterOrdersComponents();
 void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
 void RegisterCarWarehouseComponents();
+void RegisterRepairBenchComponents();
 void RegisterCarsComponents();
 void RegisterDrivingComponents();
 }  // namespace game
