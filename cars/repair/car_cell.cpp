@@ -32,6 +32,19 @@ std::string OrderModelId() {
 
 }  // namespace
 
+std::optional<int> OpeningStock::Fit(std::string_view partId, int inStrip) {
+    const auto opened = _opening.find(partId);
+    const int opening = opened == _opening.end() ? 0 : opened->second;
+    auto fitted = _fitted.find(partId);
+    const int used = fitted == _fitted.end() ? 0 : fitted->second;
+    const int openingLoose = opening - used;
+    // More loose than the opening parts left: a part that came in later is there to use.
+    if (openingLoose <= 0 || inStrip > openingLoose) return std::nullopt;
+    if (fitted == _fitted.end()) fitted = _fitted.emplace(std::string(partId), 0).first;
+    ++fitted->second;
+    return openingLoose - 1;
+}
+
 CarCell* CarCell::Instance() { return *InstanceSlot(); }
 
 void CarCell::Inject(engine::DiContainer& container) {
@@ -41,16 +54,15 @@ void CarCell::Inject(engine::DiContainer& container) {
 void CarCell::Initialize() {
     *InstanceSlot() = this;
     // The strip has loaded, and taken over a tuning run's stash, by the time the scene starts.
-    _openingStock = StripCounts();
-    _openingFitted.clear();
+    _opening = OpeningStock(StripCounts());
 }
 
 void CarCell::Dispose() {
     if (Instance() == this) *InstanceSlot() = nullptr;
 }
 
-std::map<std::string, int, std::less<>> CarCell::StripCounts() const {
-    std::map<std::string, int, std::less<>> counts;
+OpeningStock::Counts CarCell::StripCounts() const {
+    OpeningStock::Counts counts;
     const ViewInventory* strip = _viewInventory.Get();
     if (!strip) return counts;
     for (int i = 0; i < strip->CellCount(); ++i) {
@@ -96,21 +108,15 @@ bool CarCell::AddDetail(const DetailData* dValue) {
 }
 
 void CarCell::SettleTuningWarehouse(const std::string& partId) {
-    // Strip parts carry no mark of where they came from. A tuning run's taken-off base parts
-    // reach the strip through the stash before the scene opens; a part unscrewed or bought
-    // here comes later. A fitting uses up one of the later ones first, so a stored base part
-    // of the tuning run goes only with a part that was in the strip at the opening, and only
-    // while the stored ones outnumber such parts still loose.
+    // A stored base part of a tuning run goes only with a part that was in the strip when the
+    // scene opened, and only while the stored ones outnumber such parts still loose.
     const auto counts = StripCounts();
     const auto held = counts.find(partId);
-    const int inStrip = held == counts.end() ? 0 : held->second;  // the dragged unit included
-    const int opening = _openingStock[partId] - _openingFitted[partId];
-    if (inStrip > opening) return;
-    ++_openingFitted[partId];
-    const int openingLeft = opening - 1;
+    const std::optional<int> openingLeft = _opening.Fit(partId, held == counts.end() ? 0 : held->second);
+    if (!openingLeft) return;
     const std::string model = OrderModelId();
     const std::vector<std::string> stored = WareInventorySaves::GetDetailsForCar(model);
-    if (std::count(stored.begin(), stored.end(), partId) > openingLeft)
+    if (std::count(stored.begin(), stored.end(), partId) > *openingLeft)
         WareInventorySaves::RemoveWarehouseDetail(model, partId);
 }
 

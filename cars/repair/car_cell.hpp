@@ -6,7 +6,9 @@
 // A plain object of the repair scene's container; the strip's drag and drop
 // reaches it through Instance().
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cars/parts/detail_data.hpp"
 #include "engine/core/handle.hpp"
@@ -16,6 +18,25 @@ namespace game {
 
 class DetailView;
 class ViewInventory;
+
+/// The strip's parts as they were when the repair scene opened (a tuning run's taken-off base
+/// parts arrive before that, through the stash), and how many of them were fitted since. Strip
+/// parts carry no mark of where they came from; this tells them apart by count.
+class OpeningStock {
+public:
+    using Counts = std::map<std::string, int, std::less<>>;
+    explicit OpeningStock(Counts counts = {}) : _opening(std::move(counts)) {}
+
+    /// A unit of `partId` is fitted while the strip holds `inStrip` of that id, the fitted unit
+    /// included. Parts that came into the strip during the scene are used first. When the
+    /// fitted unit was one of the opening parts: how many of those are still loose after it;
+    /// otherwise none.
+    std::optional<int> Fit(std::string_view partId, int inStrip);
+
+private:
+    Counts _opening;
+    Counts _fitted;
+};
 
 class CarCell final : public engine::IInjectable, public engine::IInitializable, public engine::IDisposable {
 public:
@@ -35,14 +56,12 @@ private:
     /// The stored base part of a tuning run that fitting `partId` uses up, if any.
     void SettleTuningWarehouse(const std::string& partId);
     /// Units per part id in the strip, over its occupied slots.
-    std::map<std::string, int, std::less<>> StripCounts() const;
+    OpeningStock::Counts StripCounts() const;
     void ShowFittedAtOnce(DetailView& part);
     void ShowScrewingOn(DetailView& part);
 
     engine::Handle<ViewInventory> _viewInventory;
-    /// Per part id: units in the strip when the scene opened, and how many of them were fitted.
-    std::map<std::string, int, std::less<>> _openingStock;
-    std::map<std::string, int, std::less<>> _openingFitted;
+    OpeningStock _opening;
 };
 
 }  // namespace game
