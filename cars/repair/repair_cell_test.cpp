@@ -11,6 +11,7 @@
 #include "engine/core/content.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/testing/ui_test_fixture.hpp"
+#include "cars/warehouse/ware_inventory.hpp"
 #include "frame/game_components.hpp"
 #include "frame/wallet/coins.hpp"
 #include "player/inventory/cell_action.hpp"
@@ -209,21 +210,24 @@ TEST_F(RepairCellTest, AFullStripKeepsTheRepairedPartOnTheBenchUntilThereIsRoom)
 namespace game {
 namespace {
 
-TEST(RepairBenchTemplate, LoadsAsABenchWithItsSlotPlanesAndToast) {
+TEST(RepairBenchTemplate, LoadsAsABenchWithItsSlotPlanesAndToastBesideTheWarehouse) {
     engine::testing::HeadlessWorld hw{{.realContent = true, .inMemoryPrefs = true}};
     RegisterGameComponents();
     engine::LogCapture log;
     engine::GameObject* tmpl = hw.GetWorld().GetContent().LoadTemplate("repair_bench");
     ASSERT_NE(tmpl, nullptr);
     engine::GameObject* copy = hw.GetWorld().Instantiate(*tmpl);
-    auto* bench = copy->GetComponent<RepairCell>();
+    auto* bench = copy->GetComponentInChildren<RepairCell>(true);
     ASSERT_NE(bench, nullptr);
     EXPECT_TRUE(bench->cell && bench->RepairPlane && bench->mainRepairPlane && bench->repairPlane && bench->slider);
     EXPECT_EQ(bench->cost, 20);
     EXPECT_FALSE(bench->stripFullText.GetEnString().empty());
-    auto* slot = copy->GetComponent<Inventory::CellAction>();
+    auto* slot = bench->GetGameObject().GetComponent<Inventory::CellAction>();
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->Resource(), bench->cell.Get());
+    auto* warehouse = copy->GetComponentInChildren<WareInventory>(true);
+    ASSERT_NE(warehouse, nullptr);
+    EXPECT_TRUE(warehouse->cellPrefab && warehouse->cellsParent);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "")) << "the template loads cleanly";
 }
 
