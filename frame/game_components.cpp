@@ -29,6 +29,8 @@ void RegisterGameComponents() {
     RegisterTuningComponents();
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
+    RegisterCarWarehouseComponents();
+    RegisterRepairBenchComponents();
     RegisterCarsComponents();
     RegisterRepairPointerComponents();
     RegisterDrivingComponents();

@@ -11,6 +11,8 @@ void RegisterOrdersComponents();
 void RegisterTuningComponents();
 void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
+void RegisterCarWarehouseComponents();
+void RegisterRepairBenchComponents();
 void RegisterCarsComponents();
 void RegisterRepairPointerComponents();
 void RegisterDrivingComponents();
