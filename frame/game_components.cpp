@@ -29,6 +29,7 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
     RegisterCarsComponents();
+    RegisterRepairWindowsComponents();
     RegisterDrivingComponents();
 }
 }  // namespace game

@@ -11,5 +11,6 @@ void RegisterOrdersComponents();
 void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
 void RegisterCarsComponents();
+void RegisterRepairWindowsComponents();
 void RegisterDrivingComponents();
 }  // namespace game
