@@ -33,6 +33,13 @@ W* OpenByTitle(PriorityDisplay* display, std::string_view title) {
     return window;
 }
 
+int PartsIn(const IRepairStrip& strip) {
+    int count = 0;
+    for (const SlotData& slot : strip.GetCurrentSlots())
+        if (!slot.key.empty() && slot.count > 0) count += slot.count;
+    return count;
+}
+
 void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
     if (engine::GameObject* obj = go.Get()) obj->SetActive(active);
 }
@@ -199,8 +206,15 @@ RepairPrecenter::PayResult RepairPrecenter::Pay(ShopCell& cell) {
         return PayResult::NoMoney;
     }
     engine::LogError("Pay");
+    const int before = PartsIn(*_inventory);
     LoadCarOrder::SetSelectDetail(part);
     _inventory->AddResourceNotif();
+    if (PartsIn(*_inventory) <= before) {
+        // The strip took nothing (a part it cannot show): the money goes back rather than the part being lost.
+        engine::LogError("[RepairPrecenter] the strip did not take '{}': {} money returned", part.Detail, cell.CostValue());
+        coins->AddCoin(cell.CostValue());
+        return PayResult::Refused;
+    }
     return PayResult::Bought;
 }
 

@@ -29,7 +29,8 @@ class UIWarehouse;
 class RepairPrecenter : public engine::IInitializable, public engine::IDisposable, public engine::IInjectable {
 public:
     /// What a purchase came to.
-    enum class PayResult { Bought, NoMoney, StripFull, NoStrip };
+    /// Refused: paid, but the strip did not take the part, so the money was returned.
+    enum class PayResult { Bought, NoMoney, StripFull, NoStrip, Refused };
 
     RepairPrecenter() = default;
     RepairPrecenter(const RepairPrecenter&) = delete;

@@ -38,13 +38,15 @@ public:
     void AddResourceNotif() override {
         const std::optional<DetailData> part = LoadCarOrder::SelectDetail();
         // As the real strip: a part that finds no cell is dropped without a word.
-        if (!part || static_cast<int>(slots.size()) >= _cells) return;
+        if (!part || static_cast<int>(slots.size()) >= _cells || part->Detail == unshowable) return;
         slots.push_back({part->Detail, 1, part->ToStrings()});
     }
     std::vector<SlotData> GetCurrentSlots() const override { return slots; }
     void ClearAllCells() override { slots.clear(); }
 
     std::vector<SlotData> slots;
+    /// A key the strip has no view for: it is dropped although a cell is free.
+    std::string unshowable;
 
 private:
     int _cells;
@@ -460,6 +462,20 @@ INSTANTIATE_TEST_SUITE_P(
                               1000, true},
                       PayCase{"a full strip and no money", 0, 1, 1, RepairPrecenter::PayResult::StripFull, 0, true}),
     [](const ::testing::TestParamInfo<PayCase>& param) { return "Case" + std::to_string(param.index); });
+
+TEST_F(RepairPrecenterTest, APaidPartTheStripDoesNotTakeIsRefunded) {
+    GiveMoney(1000);
+    Initialize();
+    strip->unshowable = "hood";
+    auto order = BmwOrder();
+    shop->LoadShop(order.get(), {});
+    W().RunFrames(1);
+    ShopCell* hood = FirstCell(shop->bodyParent.Get());
+    ASSERT_NE(hood, nullptr);
+    EXPECT_EQ(presenter->Pay(*hood), RepairPrecenter::PayResult::Refused);
+    EXPECT_EQ(Money(), 1000);
+    EXPECT_TRUE(strip->slots.empty());
+}
 
 TEST_F(RepairPrecenterTest, TheBuyButtonPaysAndEndsTheShopTutorialEvenWhenThePurchaseFails) {
     GiveMoney(0);
