@@ -8,6 +8,10 @@
 #include "cars/inventory/inventory_data.hpp"
 #include "cars/parts/detail_data.hpp"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 /// The repair scene's strip of car parts taken off the car.
@@ -31,6 +35,8 @@ public:
     virtual void SaveAll() = 0;
     /// One stored part with the record as given (its breakdown included).
     virtual void AddWarehouseDetail(const DetailData& data) = 0;
+    /// Offers a place for the cells (the warehouse window's list); kept only when the warehouse has none.
+    virtual void OfferCellsParent(engine::Transform* /*parent*/) {}
 };
 
 }  // namespace game

@@ -77,6 +77,7 @@ void RepairPrecenter::Initialize() {
     if (UIWarehouse* ware = OpenByTitle<UIWarehouse>(display, UIWarehouse::kTitle)) {
         _warehouseUI = ware;
         ware->SetWarehouse(_warehouse);
+        if (_warehouse) _warehouse->OfferCellsParent(ware->cellsParent.Get());
         if (engine::Button* close = ware->Close.Get()) close->onClick.AddListener(this, &RepairPrecenter::OpenRepairWindow);
     }
     // 3. The repair window, left visible.

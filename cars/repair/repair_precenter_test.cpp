@@ -57,7 +57,9 @@ public:
     void LoadAll() override { ++loads; }
     void SaveAll() override { ++saves; }
     void AddWarehouseDetail(const DetailData& data) override { added.push_back(data); }
+    void OfferCellsParent(engine::Transform* parent) override { offered = parent; }
     std::vector<DetailData> added;
+    engine::Transform* offered = nullptr;
     int loads = 0;
     int saves = 0;
 };
@@ -679,6 +681,8 @@ TEST_F(RepairPrecenterTest, ThePresenterFindsAndWiresTheWindowsOfTheRepairTempla
     presenter->WarehouseUI()->Close->Press();
     EXPECT_TRUE(Visible(repair));
     EXPECT_EQ(warehouse.saves, 1);
+    ASSERT_NE(warehouse.offered, nullptr) << "the window offers its list to the warehouse";
+    EXPECT_EQ(warehouse.offered, presenter->WarehouseUI()->cellsParent.Get());
 }
 
 }  // namespace

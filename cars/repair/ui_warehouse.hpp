@@ -6,6 +6,7 @@
 #include "cars/repair/repair_links.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/handle_codec.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/reflect/type_description.hpp"
 #include "engine/ui/button.hpp"
 #include "frame/interface/i_windows.hpp"
@@ -17,6 +18,8 @@ public:
     static constexpr std::string_view kTitle = "UIWarehouse";
 
     engine::Handle<engine::Button> Close;
+    /// Where the warehouse's cells are shown when the scene's warehouse has no place of its own.
+    engine::Handle<engine::Transform> cellsParent;
 
     std::string WindowTitle() const override { return std::string(kTitle); }
 
@@ -32,7 +35,10 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-    static void Describe(engine::TypeBuilder<UIWarehouse>& t) { t.Field("Close", &UIWarehouse::Close); }
+    static void Describe(engine::TypeBuilder<UIWarehouse>& t) {
+        t.Field("Close", &UIWarehouse::Close);
+        t.Field("cellsParent", &UIWarehouse::cellsParent);
+    }
 
 private:
     /// Owned by the presenter, which clears it before the scene's objects go.
