@@ -286,6 +286,20 @@ TEST_F(RepairPrecenterTest, TheStatusHandlerFollowsEveryPartChangeAndStopsAtDisp
     EXPECT_TRUE(carUI->breaks->ActiveSelf()) << "a disposed presenter no longer listens";
 }
 
+TEST_F(RepairPrecenterTest, TheWindowsStartKeepsTheSignThePresenterShowed) {
+    Initialize();  // before the scene's first Start, as the container runs it
+    ASSERT_TRUE(carUI->done->ActiveSelf());
+    W().RunFrames(1);
+    EXPECT_TRUE(carUI->done->ActiveSelf());
+    EXPECT_FALSE(carUI->breaks->ActiveSelf());
+}
+
+TEST_F(RepairPrecenterTest, AWindowStartedBeforeAnyStatusShowsBreaks) {
+    W().RunFrames(1);
+    EXPECT_TRUE(carUI->breaks->ActiveSelf());
+    EXPECT_FALSE(carUI->done->ActiveSelf());
+}
+
 TEST_F(RepairPrecenterTest, TheBoltBadgeFollowsTheBoltMachine) {
     Initialize();
     bolts.notif = true;

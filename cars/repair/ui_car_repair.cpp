@@ -72,7 +72,9 @@ engine::Routine UICarRepair::Move(glm::vec3 from, glm::vec3 to) {
 
 void UICarRepair::Start() {
     if (engine::Transform* target = Target.Get()) _initialPosition = target->Position();
-    SetViewNotif(kBreaks);
+    // The default sign only: the presenter initializes before the scene's first Start and
+    // has already shown the car's real state, which a fixed sign must not cover.
+    if (_shownSign < 0) SetViewNotif(kBreaks);
     // Besides the presenter's layer bindings: the panel follows the engine layer and comes back with the body.
     if (engine::Button* end = SelectLayerEnd.Get()) end->onClick.AddListener(this, &UICarRepair::SelectTransform_for_Engine);
     if (engine::Button* main = SelectLayerMain.Get()) main->onClick.AddListener(this, &UICarRepair::UnSelect_Engine);
