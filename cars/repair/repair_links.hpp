@@ -3,6 +3,7 @@
 // and of the warehouse of loose parts, as two narrow interfaces: the presenter
 // is tested against fakes, and the strip and the warehouse are reached through
 // small adapters over their components.
+#include <string_view>
 #include <vector>
 
 #include "cars/inventory/inventory_data.hpp"
@@ -33,8 +34,9 @@ public:
     virtual ~IWarehouseStore() = default;
     virtual void LoadAll() = 0;
     virtual void SaveAll() = 0;
-    /// One stored part with the record as given (its breakdown included).
-    virtual void AddWarehouseDetail(const DetailData& data) = 0;
+    /// One stored part of the car with catalogue key `carId` (may be empty), with the
+    /// record as given (its breakdown included).
+    virtual void AddWarehouseDetail(const DetailData& data, std::string_view carId) = 0;
     /// Offers a place for the cells (the warehouse window's list); kept only when the warehouse has none.
     virtual void OfferCellsParent(engine::Transform* /*parent*/) {}
 };

@@ -242,13 +242,16 @@ void RepairPrecenter::OnSceneClosed(AdaptiveSceneController::SceneResult result)
         engine::LogError("[RepairPrecenter] no strip or warehouse: the strip's parts stay where they are");
         return;
     }
+    // The car is named outright: the warehouse's own guess needs a selected part, which a close rarely has.
+    const std::shared_ptr<const Order> order = LoadCarOrder::GetOrder();
+    const std::string carId = order ? order->Car : std::string();
     for (const SlotData& slot : _inventory->GetCurrentSlots()) {
         if (slot.count <= 0 || slot.key.empty()) continue;
         // Each part keeps the breakdown it had in the strip: a broken leftover stays broken.
         DetailData record;
         record.FromString(slot.obj, slot.key);
         for (int i = 0; i < slot.count; ++i) {
-            _warehouse->AddWarehouseDetail(record);
+            _warehouse->AddWarehouseDetail(record, carId);
             engine::LogInfo("    Добавили {} в склад", slot.key);
             engine::LogInfo("OnSceneClosed -    _warehouse.AddWarehouseDetail");
         }

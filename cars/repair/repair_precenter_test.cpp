@@ -56,9 +56,13 @@ class FakeWarehouse final : public IWarehouseStore {
 public:
     void LoadAll() override { ++loads; }
     void SaveAll() override { ++saves; }
-    void AddWarehouseDetail(const DetailData& data) override { added.push_back(data); }
+    void AddWarehouseDetail(const DetailData& data, std::string_view carId) override {
+        added.push_back(data);
+        carIds.emplace_back(carId);
+    }
     void OfferCellsParent(engine::Transform* parent) override { offered = parent; }
     std::vector<DetailData> added;
+    std::vector<std::string> carIds;
     engine::Transform* offered = nullptr;
     int loads = 0;
     int saves = 0;
