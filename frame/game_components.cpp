@@ -33,6 +33,7 @@ void RegisterGameComponents() {
     RegisterRepairBenchComponents();
     RegisterCarsComponents();
     RegisterRepairPointerComponents();
+    RegisterRepairWindowsComponents();
     RegisterDrivingComponents();
     RegisterTradeComponents();
 }

@@ -15,6 +15,7 @@ void RegisterCarWarehouseComponents();
 void RegisterRepairBenchComponents();
 void RegisterCarsComponents();
 void RegisterRepairPointerComponents();
+void RegisterRepairWindowsComponents();
 void RegisterDrivingComponents();
 void RegisterTradeComponents();
 }  // namespace game
