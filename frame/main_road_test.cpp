@@ -48,6 +48,13 @@ void ClickOn(engine::World& world, engine::ScriptedInput& input, const char* pat
     world.Advance(4 * kFrame, kFrame);
 }
 
+/// The executable's start: scene 0 of the build list on a 1280x720 screen.
+void StartGame(engine::World& world) {
+    world.Input().SetScreenSize({1280, 720});
+    ASSERT_TRUE(world.LoadScene(0));
+    world.Advance(0.4, kFrame);
+}
+
 TEST(MainRoad, FirstLaunchTutorialThenTheGarageKeepsWhatThePlayerDid) {
     engine::RegisterEngineComponents();
     RegisterGameComponents();
@@ -56,11 +63,9 @@ TEST(MainRoad, FirstLaunchTutorialThenTheGarageKeepsWhatThePlayerDid) {
     int stageReached = -1;
     {
         engine::World& world = hw.GetWorld();
-        world.Input().SetScreenSize({1280, 720});
         engine::ScriptedInput input(world.Input());
         engine::LogCapture log;
-        ASSERT_TRUE(world.LoadScene(0));
-        world.Advance(0.5, kFrame);
+        StartGame(world);
         ASSERT_EQ(world.GetActiveScene().Name(), "Tutorial") << "a first launch lands in the tutorial";
 
         auto* tutorial = world.FindObjectOfType<TutorialManager>();
@@ -114,11 +119,9 @@ TEST(MainRoad, FirstLaunchTutorialThenTheGarageKeepsWhatThePlayerDid) {
 
     // The second run: quit saved everything; the menu's Play goes through the loading screen.
     engine::World& world = hw.Restart();
-    world.Input().SetScreenSize({1280, 720});
     engine::ScriptedInput input(world.Input());
     engine::LogCapture log;
-    ASSERT_TRUE(world.LoadScene(0));
-    world.Advance(0.3, kFrame);
+    StartGame(world);
     ASSERT_EQ(world.GetActiveScene().Name(), "Start") << "a later launch shows the menu";
     ClickOn(world, input, "Canvas/Main Menu/Menu Panel/Play");
     ASSERT_TRUE(Until(world, [&] { return world.GetActiveScene().Name() == "Garage"; }, 15.0));
