@@ -55,7 +55,12 @@ void OwnedCarComponent::OnDestroy() {
 }
 
 void OwnedCarComponent::LoadDetails() {
-    if (CarSelector* selector = Selector()) selector->LoadDetails_OwnedCar(UniqueId);
+    // Restoring a fitting first puts every part back to the template's state. With nothing
+    // stored the car already is that template, save for what the code that made it set
+    // (start tuning, damage): that is kept.
+    CarSelector* selector = Selector();
+    if (selector && !UniqueId.empty() && !TuningCarStorage::LoadDetails_OwnedCar(UniqueId).empty())
+        selector->LoadDetails_OwnedCar(UniqueId);
     ReconcileBreakdownsWithSavedTuning();
     ICarVisual* visual = GetGameObject().GetComponent<ICarVisual>();
     if (!visual) visual = GetGameObject().GetComponentInChildren<ICarVisual>(true);

@@ -130,6 +130,20 @@ TEST_F(OwnedCar, AtStartTheCarTakesItsIdHidesItsEngineAndShowsItsSavedFitting) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "LoadDetails Car Id = car-7"));
 }
 
+TEST_F(OwnedCar, ACarWithNothingStoredKeepsWhatTheCodeThatMadeItSet) {
+    OwnedCarComponent* owned = Make("fresh", 3, true);
+    ASSERT_NE(owned, nullptr);
+    owned->GetGameObject().AddComponent<UniqueID>()->SetID("new-car");
+    auto* selector = owned->GetGameObject().GetComponent<CarSelector>();
+    Part(owned, 0)->GetDetailData().TunningDetailKey = "start_tuning";
+    selector->ToggleDetailById("p1", false);
+    owned->Breakdowns = {{"p2", EBreak::Repair, false}};
+    W().RunFrames(1);
+    EXPECT_EQ(Part(owned, 0)->GetDetailData().TunningDetailKey, "start_tuning");
+    EXPECT_FALSE(Part(owned, 1)->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Part(owned, 2)->GetDetailData().BreakType, EBreak::Repair) << "its breakdowns are shown";
+}
+
 TEST_F(OwnedCar, ACarWithoutAnIdKeepsNoFittingAndStartsWithoutLoading) {
     OwnedCarComponent* owned = Make("no_id", 2, true);
     ASSERT_NE(owned, nullptr);
