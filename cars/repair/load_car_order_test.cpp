@@ -23,7 +23,7 @@ using testing::PartSpec;
 const std::vector<PartSpec> kParts = {
     {"hood", 4, true, 10.f}, {"door_l"}, {"engine", 2, true, 50.5f}, {"wheel_fl", -1, true, 5.f}};
 
-class LoadCarOrderTest : public testing::RepairSceneTest {
+class LoadCarOrderTest : public testing::RepairOverGarageTest {
 public:
     std::optional<LoadCarOrder::SerializableDetailsList> StoredState(const std::string& key) {
         if (!Prefs().HasKey(key)) return std::nullopt;

@@ -64,9 +64,9 @@ struct StartProbe final : engine::Component {
     static void Describe(engine::TypeBuilder<StartProbe>&) {}
 };
 
-class RepairSceneFlow : public testing::RepairSceneTest {
+class RepairSceneFlow : public testing::RepairOverGarageTest {
 protected:
-    RepairSceneFlow() : RepairSceneTest(true) {
+    RepairSceneFlow() : RepairOverGarageTest(true) {
         engine::ComponentTypes::Register<ProbeInstaller>("TestProbeInstaller");
         engine::ComponentTypes::Register<StartProbe>("TestStartProbe");
         gTrace = &trace;

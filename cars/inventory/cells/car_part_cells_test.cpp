@@ -17,9 +17,9 @@
 namespace game {
 namespace {
 
-class CarPartCellsTest : public testing::RepairSceneTest {
+class CarPartCellsTest : public testing::RepairOverGarageTest {
 protected:
-    CarPartCellsTest() : RepairSceneTest(true) {}
+    CarPartCellsTest() : RepairOverGarageTest(true) {}
 
     void SetUp() override {
         hw.AddScene("TestGarage", testing::kTestGarageScene);
