@@ -164,8 +164,9 @@ void LoadCarOrder::Select() {
 // ---- the car of the order -------------------------------------------------
 
 void LoadCarOrder::Inject(engine::DiContainer&) {
-    // The presenter is a plain object of this scene's container; it takes the
-    // built car from Car() in its Initialize, so nothing is resolved here.
+    // The presenter, a plain object of this scene's container, takes the built
+    // car from Car() in its Initialize (after this loader's Awake), so the
+    // loader needs nothing from the container.
 }
 
 void LoadCarOrder::Awake() {
