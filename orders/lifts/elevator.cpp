@@ -26,7 +26,7 @@ void Elevator::Describe(engine::TypeBuilder<Elevator>& t) {
     t.Field("contante", &Elevator::contante);
     t.Field("NotifActive", &Elevator::NotifActive);
     t.Field("movementClip", &Elevator::movementClip);
-    t.Field("UnlockBefor", &Elevator::UnlockBefor);
+    t.Field("UnlockBefor", &Elevator::_unlockBefor);
 }
 
 void Elevator::Awake() {

@@ -30,7 +30,7 @@ class ActiveOrders;
 class OrderTuningView;
 class TuningOrderConfig;
 
-class ElevatorManager final : public engine::Component, public engine::IInjectable {
+class ElevatorManager final : public engine::Component, public engine::IInjectable, public IStationLiftSet {
 public:
     static constexpr int kFirstOrderLift = 0;
     static constexpr int kRepairLift = 1;
@@ -82,6 +82,8 @@ public:
     Elevator* SetFreeElevatorId(int id) const;
     Elevator* GetRepairElevator() const { return SetFreeElevatorId(kRepairLift); }
     Elevator* GetTuningElevator() const { return SetFreeElevatorId(kTuningLift); }
+    IStationLift* LiftAt(int index) const override { return SetFreeElevatorId(index); }
+    IStationLift* TuningLift() const override { return GetTuningElevator(); }
     /// The lift holding this accepted order (by identity); null when none does.
     Elevator* FindElevatorOf(const Order* order) const;
     /// The accepted tuning order; null when none is accepted or its key is unknown.

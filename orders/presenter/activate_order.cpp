@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "cars/repair/ui_warehouse.hpp"
 #include "driving/player/first_person_player.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
@@ -140,12 +141,9 @@ void ActivateOrder::Initialize() {
         }
         Wire(closable->CloseView.Get(), life, backToMain);
     }
-    // The warehouse window of loose parts comes with the repair scene's windows; its close button is its "Close" child.
-    if (IWindows* warehouse = _warehouseUI.Get()) {
-        engine::Transform* close = warehouse->GetTransform().Find("Close");
-        engine::Button* button = close ? close->GetGameObject().GetComponent<engine::Button>() : nullptr;
-        if (!button) engine::LogError("ActivateOrder: the warehouse window has no Close button");
-        Wire(button, life, backToMain);
+    if (auto* warehouse = dynamic_cast<UIWarehouse*>(_warehouseUI.Get())) {
+        if (!warehouse->Close) engine::LogError("ActivateOrder: the warehouse window has no Close button");
+        Wire(warehouse->Close.Get(), life, backToMain);
     }
     if (auto* screen = dynamic_cast<UIOrdersScreen*>(_ordersScreen.Get())) {
         if (!screen->CloseScreen) engine::LogError("ActivateOrder: the orders screen has no close button");

@@ -20,6 +20,7 @@
 #include "frame/interface/i_windows.hpp"
 #include "frame/localization/translatable_string.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
+#include "orders/station/station_links.hpp"
 
 namespace engine {
 class DiContainer;
@@ -42,7 +43,7 @@ class UIOrderCell;
 class UIOrders;
 struct Order;
 
-class ActivateOrder final : public engine::IInitializable, public engine::IDisposable {
+class ActivateOrder final : public engine::IInitializable, public engine::IDisposable, public IStationOrders {
 public:
     static constexpr const char* kRepairScene = "Repair";
     static constexpr const char* kTuningScene = "TuningScene";
@@ -73,7 +74,7 @@ public:
     /// The lift station and the lift-zone repair call this just before they open
     /// an additive scene themselves with the car of lift `elevatorId`: the close
     /// of that visit then applies to that lift alone.
-    void StartRepairOnElevator(int elevatorId);
+    void StartRepairOnElevator(int elevatorId) override;
     /// The load callback of the additive scenes.
     void LoadAddScene(const SendAddScene& data);
 
