@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cars/repair/load_car_order.hpp"
 #include "engine/base/log.hpp"
 #include "frame/scene_flow/order_saves.hpp"
 #include "orders/presenter/garage_fixture.hpp"
@@ -164,6 +165,45 @@ TEST_F(OrderPlay, QuitAndRestartPutsTheAcceptedOrdersBackOnTheirLiftsEvenAfterAL
     OpenRepairOn(0);
     CloseRepair(true);
     EXPECT_GT(Wallet()->Coin(), money);
+}
+
+class OrderPlayInTheRepairScene : public GarageTest {
+protected:
+    OrderPlayInTheRepairScene() : GarageTest(false) {}
+};
+
+TEST_F(OrderPlayInTheRepairScene, TheRepairScenesSavedPartStatesComeBackOnTheLiftAndADoneClosePaysOnce) {
+    LoadGarage();
+    ClickLift(3);
+    UIOrders* board = OpenBoard();
+    ASSERT_NE(board, nullptr);
+    UIOrderCell* card = OfferCard(board);
+    ASSERT_NE(card, nullptr);
+    card->Accept->onClick.Invoke();
+    const auto order = Lift(0)->CurrentOrder();
+    ASSERT_NE(order, nullptr);
+    const int money = Wallet()->Coin();
+
+    OpenRepairOn(0);
+    ASSERT_TRUE(Scenes()->IsOpen());
+    ASSERT_EQ(LoadCarOrder::GetOrder(), order) << "the repair scene works on the lift's order";
+    engine::Handle<DetailView> door = LoadCarOrder::FindOnName("door_fl");
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->GetDetailData().BreakType, EBreak::Repair);
+    door->GetDetailData().BreakType = EBreak::None;  // repaired on the bench
+    Scenes()->CloseAdaptiveScene(false);
+    W().Advance(3.0);
+    ASSERT_TRUE(Lift(0)->HasCar());
+    EXPECT_EQ(BreakOf(*Lift(0)->Car(), "door_fl"), EBreak::None);
+    EXPECT_EQ(Wallet()->Coin(), money);
+
+    OpenRepairOn(0);
+    ASSERT_TRUE(Scenes()->IsOpen());
+    Scenes()->CloseAdaptiveScene(true);
+    W().Advance(3.0);
+    EXPECT_EQ(Wallet()->Coin(), money + order->Reward);
+    EXPECT_FALSE(Lift(0)->HasCar());
+    EXPECT_FALSE(W().Prefs().HasKey(PartStateKey(*order))) << "the repair scene deleted the finished car's state";
 }
 
 // ---- the presenter's paths ----
