@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cars/parts/detail_data.hpp"
+#include "cars/repair/select_notif_check.hpp"
 #include "cars/root/car_selector.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
@@ -26,7 +27,7 @@
 namespace game {
 
 
-class Elevator final : public ITarget, public IStationLift {
+class Elevator final : public ITarget, public IStationLift, public INotifCheck {
 public:
     /// The record the repair scene saves for an order's car, as the lift reads it.
     struct DetailsData {
@@ -52,12 +53,10 @@ public:
     engine::Handle<engine::GameObject> elevator;
     engine::Handle<engine::GameObject> mass;
     Contante contante;
-    /// The marker that this locked lift can be unlocked; the lift set shows and hides it.
-    engine::Handle<engine::GameObject> NotifActive;
+    /// The marker that this locked lift can be unlocked; its owner is the lift, its source the lift set.
+    SelectNotifCheck NotifActive;
     std::string movementClip;
 
-    /// Raised when IsNotif may have changed.
-    engine::Event<> NotifCheck;
     /// Raised with Id when the crosshair clicks the unlocked lift.
     engine::Event<int> RejectCar;
     /// Raised with Id when the crosshair selects the unlocked lift.
@@ -70,7 +69,9 @@ public:
     /// The level shown on the lock sign.
     int UnlockBefor() const override { return _unlockBefor; }
     /// The crosshair selects this unlocked lift and it holds a repair order.
-    bool IsNotif() const { return _isNotif; }
+    bool IsNotif() const override { return _isNotif; }
+    /// Raised when IsNotif may have changed.
+    engine::Event<>& NotifCheck() override { return _notifCheck; }
     std::shared_ptr<const Order> CurrentOrder() const override { return _currentOrder; }
     void SetCurrentOrder(std::shared_ptr<const Order> order) override { _currentOrder = std::move(order); }
     const std::shared_ptr<const TuningOrderData>& TuningOrder() const { return _tuningOrder; }
@@ -125,6 +126,7 @@ private:
     std::shared_ptr<const Order> _currentOrder;
     std::shared_ptr<const TuningOrderData> _tuningOrder;
     std::string _carDetailsSave;
+    engine::Event<> _notifCheck;
     engine::Subscription _select;
     engine::Subscription _click;
     engine::Subscription _tuningClosed;

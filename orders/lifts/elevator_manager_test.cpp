@@ -83,13 +83,13 @@ TEST_F(LiftSet, AFreshGameUnlocksLiftZeroAndAClickUnlocksOneMoreAtLevelOne) {
     EXPECT_EQ(Set()->GetCountElevator(), 0);
     EXPECT_EQ(Set()->GetCountElevatorOnLevel(), 1);
     EXPECT_TRUE(Set()->IsNotif());
-    for (int i : {1, 2, 3}) EXPECT_TRUE(Lift(i)->NotifActive->ActiveSelf());
+    for (int i : {1, 2, 3}) EXPECT_TRUE(Lift(i)->NotifActive.notification->ActiveSelf());
 
     ClickLift(3);
     EXPECT_TRUE(Lift(3)->IsActive());
     EXPECT_EQ(Set()->GetCountElevator(), 1);
     EXPECT_FALSE(Set()->IsNotif());
-    for (int i : {1, 2}) EXPECT_FALSE(Lift(i)->NotifActive->ActiveSelf());
+    for (int i : {1, 2}) EXPECT_FALSE(Lift(i)->NotifActive.notification->ActiveSelf());
     ClickLift(1);
     EXPECT_FALSE(Lift(1)->IsActive()) << "the level allows one order lift";
 }

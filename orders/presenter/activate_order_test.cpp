@@ -41,8 +41,11 @@ TEST_F(OrderPlay, AnOrderRunsFromTheBoardThroughTwoRepairVisitsToItsPaymentAndAR
     const int moneyAtStart = Wallet()->Coin();
     const int expAtStart = Lvl()->Exp();
 
+    UIButtonNewOrders* main = Presenter()->MainWindow();
+    EXPECT_TRUE(main->Notif.notification->ActiveSelf()) << "the board has room";
     // Take an order: lift 0 builds its car with the order's damage.
     UIOrderCell* card = AcceptFirstOffer();
+    EXPECT_FALSE(main->Notif.notification->ActiveSelf()) << "one order per order lift";
     ASSERT_NE(card, nullptr);
     Elevator* lift = Lift(0);
     ASSERT_NE(lift->CurrentOrder(), nullptr);
@@ -54,6 +57,8 @@ TEST_F(OrderPlay, AnOrderRunsFromTheBoardThroughTwoRepairVisitsToItsPaymentAndAR
     EXPECT_TRUE(card->Reject->GetGameObject().ActiveSelf());
 
     // Point at it and click: the platform rises and the repair scene opens with the order.
+    SelectLift(0);
+    EXPECT_TRUE(main->NotifElevatorSelectPointer.notification->ActiveSelf()) << "the looked-at lift has an order";
     OpenRepairOn(0);
     EXPECT_LE(glm::distance(lift->contante.Target->LocalPosition(), lift->contante.PointUp), 0.1f);
     ASSERT_TRUE(Scenes()->IsOpen());
