@@ -4,7 +4,7 @@
 
 #include "engine/base/log.hpp"
 #include "frame/scene_flow/order_saves.hpp"
-#include "orders/presenter/garage_fixture.hpp"
+#include "orders/testing/garage_fixture.hpp"
 #include "tuning/fitting/tuning_car_storage.hpp"
 #include "tuning/orders/tuning_order_board.hpp"
 #include "tuning/warehouse/ware_inventory_saves.hpp"

@@ -5,7 +5,7 @@
 #include "cars/repair/load_car_order.hpp"
 #include "engine/base/log.hpp"
 #include "frame/scene_flow/order_saves.hpp"
-#include "orders/presenter/garage_fixture.hpp"
+#include "orders/testing/garage_fixture.hpp"
 
 namespace game {
 namespace {
