@@ -10,6 +10,7 @@
 #include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 #include "engine/ui/button.hpp"
+#include "cars/repair/select_notif_check.hpp"
 #include "frame/interface/i_windows.hpp"
 
 namespace game {
@@ -26,10 +27,10 @@ public:
     engine::Handle<engine::Button> RepairOpen;
     engine::Handle<engine::Button> WareOpen;
     engine::Handle<engine::Button> TuningButton;
-    /// Shown while the crosshair is on an unlocked lift with a repair order.
-    engine::Handle<engine::GameObject> NotifElevatorSelectPointer;
-    /// Shown while the board has room for another order.
-    engine::Handle<engine::GameObject> Notif;
+    /// Shown while the crosshair is on an unlocked lift with a repair order (the lifts are its sources).
+    SelectNotifCheck NotifElevatorSelectPointer;
+    /// Shown while the board has room for another order (the presenter is its source).
+    SelectNotifCheck Notif;
 
     /// Raised by RepairOpen once Initialize has wired it (nothing in the game calls Initialize).
     engine::Event<> OnAcceptRepair;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orders/presenter/garage_fixture.hpp"
+#include "orders/testing/garage_fixture.hpp"
 
 namespace game {
 namespace {

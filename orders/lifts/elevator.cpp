@@ -26,10 +26,12 @@ void Elevator::Describe(engine::TypeBuilder<Elevator>& t) {
     t.Field("contante", &Elevator::contante);
     t.Field("NotifActive", &Elevator::NotifActive);
     t.Field("movementClip", &Elevator::movementClip);
-    t.Field("UnlockBefor", &Elevator::UnlockBefor);
+    t.Field("UnlockBefor", &Elevator::_unlockBefor);
 }
 
 void Elevator::Awake() {
+    // Before any Start: the lift set's marker filter asks for the owner from its own Start on.
+    NotifActive.owner = engine::Handle<engine::Object>(this);
     if (!contante.Target)
         engine::LogError("Elevator: не найден компонент Contante ни в себе, ни в дочерних объектах!");
     if (auto* source = GetGameObject().GetComponent<engine::AudioSource>()) {
@@ -43,7 +45,7 @@ void Elevator::Start() {
     _select = InputCallback::SelectPointer().Subscribe(this, &Elevator::OnSelect);
     _click = InputCallback::ClickPointer().Subscribe(this, &Elevator::OnClick);
     _isNotif = false;
-    NotifCheck.Raise();
+    _notifCheck.Raise();
     StartCoroutine(MoveDownWithSound());
     if (AdaptiveSceneController* controller = AdaptiveSceneController::GetOrCreate())
         _tuningClosed = controller->CloseTuningSceneAction.Subscribe(this, &Elevator::UpdateTuningCar);
@@ -58,14 +60,14 @@ void Elevator::OnDestroy() {
 void Elevator::OnSelect(ITarget* target) {
     if (target == this) {
         _isNotif = _isActive && _currentOrder != nullptr;
-        NotifCheck.Raise();
+        _notifCheck.Raise();
         if (_isActive) SelectElevator.Raise(Id);
         return;
     }
     // Going straight from one lift to another leaves this lift's flag as it was.
     if (dynamic_cast<Elevator*>(target)) return;
     _isNotif = false;
-    NotifCheck.Raise();
+    _notifCheck.Raise();
 }
 
 void Elevator::OnClick(ITarget* target) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cars/parts/detail_data.hpp"
+#include "cars/repair/select_notif_check.hpp"
 #include "cars/root/car_selector.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
@@ -21,11 +22,12 @@
 #include "frame/scene_flow/tuning_order_data.hpp"
 #include "orders/lifts/contante.hpp"
 #include "orders/model/order.hpp"
+#include "orders/station/station_links.hpp"
 
 namespace game {
 
 
-class Elevator final : public ITarget {
+class Elevator final : public ITarget, public IStationLift, public INotifCheck {
 public:
     /// The record the repair scene saves for an order's car, as the lift reads it.
     struct DetailsData {
@@ -51,14 +53,10 @@ public:
     engine::Handle<engine::GameObject> elevator;
     engine::Handle<engine::GameObject> mass;
     Contante contante;
-    /// The marker that this locked lift can be unlocked; the lift set shows and hides it.
-    engine::Handle<engine::GameObject> NotifActive;
+    /// The marker that this locked lift can be unlocked; its owner is the lift, its source the lift set.
+    SelectNotifCheck NotifActive;
     std::string movementClip;
-    /// The level shown on the lock sign.
-    int UnlockBefor = 0;
 
-    /// Raised when IsNotif may have changed.
-    engine::Event<> NotifCheck;
     /// Raised with Id when the crosshair clicks the unlocked lift.
     engine::Event<int> RejectCar;
     /// Raised with Id when the crosshair selects the unlocked lift.
@@ -66,12 +64,18 @@ public:
 
     /// Position in the lift set.
     int Id = 0;
-    bool IsActive() const { return _isActive; }
+    int LiftId() const override { return Id; }
+    bool IsActive() const override { return _isActive; }
+    /// The level shown on the lock sign.
+    int UnlockBefor() const override { return _unlockBefor; }
     /// The crosshair selects this unlocked lift and it holds a repair order.
-    bool IsNotif() const { return _isNotif; }
-    const std::shared_ptr<const Order>& CurrentOrder() const { return _currentOrder; }
-    void SetCurrentOrder(std::shared_ptr<const Order> order) { _currentOrder = std::move(order); }
+    bool IsNotif() const override { return _isNotif; }
+    /// Raised when IsNotif may have changed.
+    engine::Event<>& NotifCheck() override { return _notifCheck; }
+    std::shared_ptr<const Order> CurrentOrder() const override { return _currentOrder; }
+    void SetCurrentOrder(std::shared_ptr<const Order> order) override { _currentOrder = std::move(order); }
     const std::shared_ptr<const TuningOrderData>& TuningOrder() const { return _tuningOrder; }
+    bool HasTuningOrder() const override { return _tuningOrder != nullptr; }
     /// The car on the lift; none when it holds no car.
     engine::Handle<CarSelector> Car() const { return _view; }
     bool HasCar() const { return static_cast<bool>(_view); }
@@ -81,7 +85,7 @@ public:
     const std::string& CarDetailsSaveKey() const { return _carDetailsSave; }
 
     /// Builds (true) or removes (false) the repair order's car.
-    void SetCar(bool isOn);
+    void SetCar(bool isOn) override;
     void SetTuningCar(bool isOn, std::shared_ptr<const TuningOrderData> data);
     /// Removes the tuning car and forgets the tuning order.
     void DestroyTuningCar();
@@ -89,8 +93,8 @@ public:
     void ActivateElevator();
     void ActivateTuningElevator(std::shared_ptr<const TuningOrderData> tuningOrder);
 
-    engine::Task<void> MoveUpWithSound();
-    engine::Task<void> MoveDownWithSound();
+    engine::Task<void> MoveUpWithSound() override;
+    engine::Task<void> MoveDownWithSound() override;
     /// The saved part states of the current order onto `car`.
     void LoadDetails(CarSelector& car);
     /// After one physics step, rebuilds the repair car from its order and saved part states.
@@ -116,11 +120,13 @@ private:
     engine::Handle<engine::AudioSource> _audioSource;
     engine::Handle<CarSelector> _view;
     bool _carIsTuning = false;
+    int _unlockBefor = 0;
     bool _isActive = false;
     bool _isNotif = false;
     std::shared_ptr<const Order> _currentOrder;
     std::shared_ptr<const TuningOrderData> _tuningOrder;
     std::string _carDetailsSave;
+    engine::Event<> _notifCheck;
     engine::Subscription _select;
     engine::Subscription _click;
     engine::Subscription _tuningClosed;

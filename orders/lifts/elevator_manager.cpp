@@ -36,8 +36,18 @@ void ElevatorManager::Awake() { _config = TuningOrderConfig::Load(GetWorld().Get
 void ElevatorManager::Start() {
     _click = InputCallback::ClickPointer().Subscribe(this, &ElevatorManager::OnClick);
     _levelUp = Level::OnLevelUp().Subscribe(this, &ElevatorManager::OnLevelUp);
-    for (std::size_t i = 0; i < Elevators.size(); ++i)
-        if (Elevator* lift = Elevators[i].Get()) lift->Id = static_cast<int>(i);
+    for (std::size_t i = 0; i < Elevators.size(); ++i) {
+        Elevator* lift = Elevators[i].Get();
+        if (!lift) continue;
+        lift->Id = static_cast<int>(i);
+        // While more lifts may be unlocked only the markers of locked lifts are
+        // refreshed (and so shown); otherwise every marker is refreshed (hidden).
+        engine::Handle<ElevatorManager> self(this);
+        lift->NotifActive.Subscribe(this, [self](engine::Object* owner) {
+            const auto* marked = dynamic_cast<const Elevator*>(owner);
+            return !self || !self->_isNotif || (marked && !marked->IsActive());
+        });
+    }
     LoadElevators();
     LoadTuningElevator();
     _isNotif = IsElevatorMin();
@@ -102,17 +112,7 @@ std::shared_ptr<const TuningOrderData> ElevatorManager::GetSaveTuningOrder() con
     return _config->GetSavingData(OrderSaves::Instance().GetActiveTuningOrder());
 }
 
-void ElevatorManager::RaiseNotif() {
-    // A lift's marker shows while more lifts may be unlocked and that lift is locked.
-    for (const auto& handle : Elevators) {
-        Elevator* lift = handle.Get();
-        engine::GameObject* marker = lift ? lift->NotifActive.Get() : nullptr;
-        if (!marker) continue;
-        if (!_isNotif) marker->SetActive(false);
-        else if (!lift->IsActive()) marker->SetActive(true);
-    }
-    NotifCheck.Raise();
-}
+void ElevatorManager::RaiseNotif() { _notifCheck.Raise(); }
 
 void ElevatorManager::OnClick(ITarget* target) {
     auto* lift = dynamic_cast<Elevator*>(target);

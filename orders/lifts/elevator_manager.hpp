@@ -30,7 +30,10 @@ class ActiveOrders;
 class OrderTuningView;
 class TuningOrderConfig;
 
-class ElevatorManager final : public engine::Component, public engine::IInjectable {
+class ElevatorManager final : public engine::Component,
+                              public engine::IInjectable,
+                              public IStationLiftSet,
+                              public INotifCheck {
 public:
     static constexpr int kFirstOrderLift = 0;
     static constexpr int kRepairLift = 1;
@@ -66,9 +69,9 @@ public:
     std::string elevatorsNameSave = "elevators";
 
     /// Raised when IsNotif may have changed.
-    engine::Event<> NotifCheck;
+    engine::Event<>& NotifCheck() override { return _notifCheck; }
     /// More lifts may be unlocked now.
-    bool IsNotif() const { return _isNotif; }
+    bool IsNotif() const override { return _isNotif; }
 
     /// Unlocked lifts other than index 0 and index 2.
     int GetCountElevator() const;
@@ -82,6 +85,8 @@ public:
     Elevator* SetFreeElevatorId(int id) const;
     Elevator* GetRepairElevator() const { return SetFreeElevatorId(kRepairLift); }
     Elevator* GetTuningElevator() const { return SetFreeElevatorId(kTuningLift); }
+    IStationLift* LiftAt(int index) const override { return SetFreeElevatorId(index); }
+    IStationLift* TuningLift() const override { return GetTuningElevator(); }
     /// The lift holding this accepted order (by identity); null when none does.
     Elevator* FindElevatorOf(const Order* order) const;
     /// The accepted tuning order; null when none is accepted or its key is unknown.
@@ -118,6 +123,7 @@ private:
     ActiveOrders* _ordersActive = nullptr;
     std::shared_ptr<const TuningOrderConfig> _config;
     bool _isNotif = false;
+    engine::Event<> _notifCheck;
     engine::Subscription _click;
     engine::Subscription _levelUp;
     engine::Subscription _tuningAccepted;

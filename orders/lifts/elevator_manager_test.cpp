@@ -4,7 +4,7 @@
 
 #include "engine/base/log.hpp"
 #include "frame/scene_flow/order_saves.hpp"
-#include "orders/presenter/garage_fixture.hpp"
+#include "orders/testing/garage_fixture.hpp"
 #include "tuning/fitting/tuning_car_storage.hpp"
 #include "tuning/orders/tuning_order_board.hpp"
 #include "tuning/warehouse/ware_inventory_saves.hpp"
@@ -83,13 +83,13 @@ TEST_F(LiftSet, AFreshGameUnlocksLiftZeroAndAClickUnlocksOneMoreAtLevelOne) {
     EXPECT_EQ(Set()->GetCountElevator(), 0);
     EXPECT_EQ(Set()->GetCountElevatorOnLevel(), 1);
     EXPECT_TRUE(Set()->IsNotif());
-    for (int i : {1, 2, 3}) EXPECT_TRUE(Lift(i)->NotifActive->ActiveSelf());
+    for (int i : {1, 2, 3}) EXPECT_TRUE(Lift(i)->NotifActive.notification->ActiveSelf());
 
     ClickLift(3);
     EXPECT_TRUE(Lift(3)->IsActive());
     EXPECT_EQ(Set()->GetCountElevator(), 1);
     EXPECT_FALSE(Set()->IsNotif());
-    for (int i : {1, 2}) EXPECT_FALSE(Lift(i)->NotifActive->ActiveSelf());
+    for (int i : {1, 2}) EXPECT_FALSE(Lift(i)->NotifActive.notification->ActiveSelf());
     ClickLift(1);
     EXPECT_FALSE(Lift(1)->IsActive()) << "the level allows one order lift";
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "cars/repair/ui_warehouse.hpp"
 #include "driving/player/first_person_player.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
@@ -110,6 +111,7 @@ void ActivateOrder::Initialize() {
         };
     };
     if (UIButtonNewOrders* main = _newOrdersUI.Get()) {
+        main->Notif.Subscribe(this);
         Wire(main->Open.Get(), life, [this] {
             if (PriorityDisplay* display = _display.Get(); display && _ordersScreen) display->OpenWindows(_ordersScreen.Get());
             UIOrders* board = Board();
@@ -140,12 +142,9 @@ void ActivateOrder::Initialize() {
         }
         Wire(closable->CloseView.Get(), life, backToMain);
     }
-    // The warehouse window of loose parts comes with the repair scene's windows; its close button is its "Close" child.
-    if (IWindows* warehouse = _warehouseUI.Get()) {
-        engine::Transform* close = warehouse->GetTransform().Find("Close");
-        engine::Button* button = close ? close->GetGameObject().GetComponent<engine::Button>() : nullptr;
-        if (!button) engine::LogError("ActivateOrder: the warehouse window has no Close button");
-        Wire(button, life, backToMain);
+    if (auto* warehouse = dynamic_cast<UIWarehouse*>(_warehouseUI.Get())) {
+        if (!warehouse->Close) engine::LogError("ActivateOrder: the warehouse window has no Close button");
+        Wire(warehouse->Close.Get(), life, backToMain);
     }
     if (auto* screen = dynamic_cast<UIOrdersScreen*>(_ordersScreen.Get())) {
         if (!screen->CloseScreen) engine::LogError("ActivateOrder: the orders screen has no close button");
@@ -165,11 +164,12 @@ void ActivateOrder::Initialize() {
         for (const auto& handle : set->Elevators) {
             Elevator* lift = handle.Get();
             if (!lift) continue;
-            _subscriptions.push_back(lift->NotifCheck.Subscribe([this] { RefreshMarkers(); }));
             _subscriptions.push_back(lift->RejectCar.Subscribe([this](int id) { SelectID(id); }));
             _subscriptions.push_back(lift->SelectElevator.Subscribe([this](int id) { _selectElevatorId = id; }));
         }
-        _subscriptions.push_back(set->NotifCheck.Subscribe([this] { RaiseNotif(); }));
+        if (UIButtonNewOrders* main = _newOrdersUI.Get())
+            for (const auto& handle : set->Elevators) main->NotifElevatorSelectPointer.Subscribe(handle.Get());
+        _subscriptions.push_back(set->NotifCheck().Subscribe([this] { RaiseNotif(); }));
     }
     if (AdaptiveSceneController* controller = AdaptiveSceneController::GetOrCreate()) {
         _subscriptions.push_back(controller->OnSceneClosed.Subscribe(
@@ -186,6 +186,8 @@ void ActivateOrder::Dispose() {
     if (_disposed) return;
     OpenMain();
     _disposed = true;
+    // The window outlives nothing here, but its badge must not ask a presenter that is gone.
+    if (UIButtonNewOrders* main = _newOrdersUI.Get()) main->Notif.Remove(this);
     _subscriptions.clear();
     _cancel.Cancel();
     _life.reset();
@@ -196,23 +198,7 @@ bool ActivateOrder::IsNotif() const {
     return _orders && set && static_cast<int>(_orders->Orders.size()) < set->GetCountElevator();
 }
 
-void ActivateOrder::RaiseNotif() {
-    RefreshMarkers();
-    NotifCheck.Raise();
-}
-
-void ActivateOrder::RefreshMarkers() {
-    UIButtonNewOrders* main = _newOrdersUI.Get();
-    if (!main) return;
-    if (engine::GameObject* marker = main->Notif.Get()) marker->SetActive(IsNotif());
-    if (engine::GameObject* marker = main->NotifElevatorSelectPointer.Get()) {
-        bool looked = false;
-        if (ElevatorManager* set = _elevator.Get())
-            for (const auto& handle : set->Elevators)
-                if (const Elevator* lift = handle.Get(); lift && lift->IsNotif()) looked = true;
-        marker->SetActive(looked);
-    }
-}
+void ActivateOrder::RaiseNotif() { _notifCheck.Raise(); }
 
 void ActivateOrder::AcceptOrder(UIOrderCell* cell) {
     ElevatorManager* set = _elevator.Get();

@@ -20,6 +20,8 @@
 #include "frame/interface/i_windows.hpp"
 #include "frame/localization/translatable_string.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
+#include "cars/repair/select_notif_check.hpp"
+#include "orders/station/station_links.hpp"
 
 namespace engine {
 class DiContainer;
@@ -42,7 +44,10 @@ class UIOrderCell;
 class UIOrders;
 struct Order;
 
-class ActivateOrder final : public engine::IInitializable, public engine::IDisposable {
+class ActivateOrder final : public engine::IInitializable,
+                            public engine::IDisposable,
+                            public IStationOrders,
+                            public INotifCheck {
 public:
     static constexpr const char* kRepairScene = "Repair";
     static constexpr const char* kTuningScene = "TuningScene";
@@ -73,14 +78,14 @@ public:
     /// The lift station and the lift-zone repair call this just before they open
     /// an additive scene themselves with the car of lift `elevatorId`: the close
     /// of that visit then applies to that lift alone.
-    void StartRepairOnElevator(int elevatorId);
+    void StartRepairOnElevator(int elevatorId) override;
     /// The load callback of the additive scenes.
     void LoadAddScene(const SendAddScene& data);
 
     /// Raised when IsNotif may have changed.
-    engine::Event<> NotifCheck;
+    engine::Event<>& NotifCheck() override { return _notifCheck; }
     /// The board has room for another order.
-    bool IsNotif() const;
+    bool IsNotif() const override;
 
     int SelectElevatorId() const { return _selectElevatorId; }
     VisitKind CurrentVisit() const { return _visitKind; }
@@ -105,7 +110,6 @@ private:
     void OpenMain();
     void ShowSceneObjects(bool shown);
     void RaiseNotif();
-    void RefreshMarkers();
     Elevator* Lift(int id) const;
 
     engine::World& _world;
@@ -130,6 +134,7 @@ private:
     VisitKind _visitKind = VisitKind::None;
     int _visitElevatorId = -1;
     bool _disposed = false;
+    engine::Event<> _notifCheck;
     /// Callbacks handed to buttons and the scene controller hold this weakly: a call after the presenter is gone does nothing.
     std::shared_ptr<int> _life = std::make_shared<int>(0);
     engine::CancellationTokenSource _cancel;

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "cars/repair/load_car_order.hpp"
 #include "engine/base/log.hpp"
 #include "frame/scene_flow/order_saves.hpp"
-#include "orders/presenter/garage_fixture.hpp"
+#include "orders/testing/garage_fixture.hpp"
 
 namespace game {
 namespace {
@@ -40,8 +41,11 @@ TEST_F(OrderPlay, AnOrderRunsFromTheBoardThroughTwoRepairVisitsToItsPaymentAndAR
     const int moneyAtStart = Wallet()->Coin();
     const int expAtStart = Lvl()->Exp();
 
+    UIButtonNewOrders* main = Presenter()->MainWindow();
+    EXPECT_TRUE(main->Notif.notification->ActiveSelf()) << "the board has room";
     // Take an order: lift 0 builds its car with the order's damage.
     UIOrderCell* card = AcceptFirstOffer();
+    EXPECT_FALSE(main->Notif.notification->ActiveSelf()) << "one order per order lift";
     ASSERT_NE(card, nullptr);
     Elevator* lift = Lift(0);
     ASSERT_NE(lift->CurrentOrder(), nullptr);
@@ -53,6 +57,8 @@ TEST_F(OrderPlay, AnOrderRunsFromTheBoardThroughTwoRepairVisitsToItsPaymentAndAR
     EXPECT_TRUE(card->Reject->GetGameObject().ActiveSelf());
 
     // Point at it and click: the platform rises and the repair scene opens with the order.
+    SelectLift(0);
+    EXPECT_TRUE(main->NotifElevatorSelectPointer.notification->ActiveSelf()) << "the looked-at lift has an order";
     OpenRepairOn(0);
     EXPECT_LE(glm::distance(lift->contante.Target->LocalPosition(), lift->contante.PointUp), 0.1f);
     ASSERT_TRUE(Scenes()->IsOpen());
@@ -164,6 +170,45 @@ TEST_F(OrderPlay, QuitAndRestartPutsTheAcceptedOrdersBackOnTheirLiftsEvenAfterAL
     OpenRepairOn(0);
     CloseRepair(true);
     EXPECT_GT(Wallet()->Coin(), money);
+}
+
+class OrderPlayInTheRepairScene : public GarageTest {
+protected:
+    OrderPlayInTheRepairScene() : GarageTest(false) {}
+};
+
+TEST_F(OrderPlayInTheRepairScene, TheRepairScenesSavedPartStatesComeBackOnTheLiftAndADoneClosePaysOnce) {
+    LoadGarage();
+    ClickLift(3);
+    UIOrders* board = OpenBoard();
+    ASSERT_NE(board, nullptr);
+    UIOrderCell* card = OfferCard(board);
+    ASSERT_NE(card, nullptr);
+    card->Accept->onClick.Invoke();
+    const auto order = Lift(0)->CurrentOrder();
+    ASSERT_NE(order, nullptr);
+    const int money = Wallet()->Coin();
+
+    OpenRepairOn(0);
+    ASSERT_TRUE(Scenes()->IsOpen());
+    ASSERT_EQ(LoadCarOrder::GetOrder(), order) << "the repair scene works on the lift's order";
+    engine::Handle<DetailView> door = LoadCarOrder::FindOnName("door_fl");
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->GetDetailData().BreakType, EBreak::Repair);
+    door->GetDetailData().BreakType = EBreak::None;  // repaired on the bench
+    Scenes()->CloseAdaptiveScene(false);
+    W().Advance(3.0);
+    ASSERT_TRUE(Lift(0)->HasCar());
+    EXPECT_EQ(BreakOf(*Lift(0)->Car(), "door_fl"), EBreak::None);
+    EXPECT_EQ(Wallet()->Coin(), money);
+
+    OpenRepairOn(0);
+    ASSERT_TRUE(Scenes()->IsOpen());
+    Scenes()->CloseAdaptiveScene(true);
+    W().Advance(3.0);
+    EXPECT_EQ(Wallet()->Coin(), money + order->Reward);
+    EXPECT_FALSE(Lift(0)->HasCar());
+    EXPECT_FALSE(W().Prefs().HasKey(PartStateKey(*order))) << "the repair scene deleted the finished car's state";
 }
 
 // ---- the presenter's paths ----

@@ -39,7 +39,9 @@ void OrderInstaller::InstallBindings(engine::DiContainer& container) {
     BindScene(container, elevatorManager);
     container.Bind<OrdersModel>().FromInstance(OrdersModel::Load(GetWorld().GetContent(), ordersModel));
     container.Bind<ActiveOrders>().AsSingle();
-    container.BindInterfacesAndSelfTo<ActivateOrder, engine::IInitializable, engine::IDisposable>().AsSingle();
+    // The lift station and the lift-zone repair reach the presenter as IStationOrders.
+    container.BindInterfacesAndSelfTo<ActivateOrder, engine::IInitializable, engine::IDisposable, IStationOrders>()
+        .AsSingle();
 }
 
 }  // namespace game

@@ -43,7 +43,8 @@ inline const char* kTuningStandIn = R"({"objects": [{"id": 1, "name": "Tuning St
 
 class GarageTest : public ::testing::Test {
 public:
-    GarageTest() { Make(); }
+    /// `standInScenes` false: the game's own repair and tuning scenes.
+    explicit GarageTest(bool standInScenes = true) : _standIns(standInScenes) { Make(); }
 
     engine::World& W() { return _hw->GetWorld(); }
 
@@ -142,10 +143,12 @@ private:
         _hw = std::make_unique<engine::testing::HeadlessWorld>(engine::testing::HeadlessOptions{true, false});
         RegisterGameComponents();
         _hw->AddScene("GarageOrders", kGarageScene);
+        if (!_standIns) return;
         _hw->AddFile("scenes/repair.json", kRepairStandIn);
         _hw->AddFile("scenes/tuning.json", kTuningStandIn);
     }
 
+    bool _standIns = true;
     std::unique_ptr<engine::testing::HeadlessWorld> _hw;
 };
 
