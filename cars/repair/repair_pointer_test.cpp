@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cars/inventory/view_inventory.hpp"
+#include "cars/repair/part_strip.hpp"
 #include "cars/repair/repair_test_scene.hpp"
 #include "engine/base/log.hpp"
 #include "player/inventory/cell_action.hpp"

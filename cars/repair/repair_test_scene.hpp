@@ -14,7 +14,7 @@
 #include "cars/parts/detail_view.hpp"
 #include "cars/repair/camera_repair_select.hpp"
 #include "cars/repair/load_car_order.hpp"
-#include "cars/repair/part_strip.hpp"
+#include "cars/repair/repair_links.hpp"
 #include "cars/repair/raycast_car_repair.hpp"
 #include "cars/repair/repair_car.hpp"
 #include "cars/repair/repair_view.hpp"
@@ -35,7 +35,7 @@
 namespace game::testing {
 
 /// A strip of `freeCells` free cells; it keeps every part it takes.
-class FakeStrip final : public IPartStrip {
+class FakeStrip final : public IRepairStrip {
 public:
     int freeCells = 8;
     std::vector<DetailData> taken;
@@ -46,6 +46,8 @@ public:
         taken.push_back(*part);
         --freeCells;
     }
+    std::vector<SlotData> GetCurrentSlots() const override { return {}; }
+    void ClearAllCells() override { taken.clear(); }
 };
 
 class RepairSceneTest : public CarsTest {
