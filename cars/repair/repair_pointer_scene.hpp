@@ -35,7 +35,7 @@
 namespace game::testing {
 
 /// A strip of `freeCells` free cells; it keeps every part it takes.
-class FakeStrip final : public IRepairStrip {
+class CountingStrip final : public IRepairStrip {
 public:
     int freeCells = 8;
     std::vector<DetailData> taken;
@@ -50,9 +50,9 @@ public:
     void ClearAllCells() override { taken.clear(); }
 };
 
-class RepairSceneTest : public CarsTest {
+class RepairPointerScene : public CarsTest {
 protected:
-    RepairSceneTest() : input(W().Input()) {
+    RepairPointerScene() : input(W().Input()) {
         engine::RegisterUiComponents();
         W().Input().SetScreenSize({800, 600});
         W().RunFrames(1);
@@ -87,7 +87,7 @@ protected:
         mover->SetActive(true);
         pointer = W().CreateObject("Pointer")->AddComponent<RaycastCarRepair>();
 
-        auto owned = std::make_unique<FakeStrip>();
+        auto owned = std::make_unique<CountingStrip>();
         strip = owned.get();
         repair = std::make_unique<RepairCar>(W(), cam, view, std::move(owned));
         repair->Initialize();
@@ -95,7 +95,7 @@ protected:
         W().RunFrames(2);
     }
 
-    ~RepairSceneTest() override {
+    ~RepairPointerScene() override {
         if (repair) repair->Dispose();
     }
 
@@ -204,7 +204,7 @@ protected:
     CarSelector* car = nullptr;
     CameraRepairSelect* cam = nullptr;
     RaycastCarRepair* pointer = nullptr;
-    FakeStrip* strip = nullptr;
+    CountingStrip* strip = nullptr;
     std::unique_ptr<RepairCar> repair;
     engine::Subscription checks;
     int checkDetails = 0;
