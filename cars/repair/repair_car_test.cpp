@@ -346,9 +346,9 @@ namespace {
 // The shipped repair scene, opened over a garage for a BMW order: its pointer,
 // camera mover, view and bolt machine come from the "repair_pointer" template
 // and meet the scene's strip through its installer.
-class ShippedRepairSceneTest : public RepairSceneTest {
+class ShippedRepairSceneTest : public RepairOverGarageTest {
 protected:
-    ShippedRepairSceneTest() : RepairSceneTest(true), input(W().Input()) {}
+    ShippedRepairSceneTest() : RepairOverGarageTest(true), input(W().Input()) {}
     engine::ScriptedInput input;
 };
 
