@@ -43,10 +43,12 @@ engine::WorldOptions WithContent() {
 }
 
 /// A strip that always has room; the frame never drops a part.
-class OpenStrip final : public game::IPartStrip {
+class OpenStrip final : public game::IRepairStrip {
 public:
     bool HasRoomFor(const game::DetailData&) const override { return true; }
     void AddResourceNotif() override {}
+    std::vector<game::SlotData> GetCurrentSlots() const override { return {}; }
+    void ClearAllCells() override {}
 };
 
 struct RepairScene {

@@ -1,34 +1,28 @@
 #pragma once
-// What the bolt machine needs of the strip of car parts: whether a part would
-// find a free cell, and the hand-over of the scene's selected part
-// (LoadCarOrder::SelectDetail, a copy). ViewInventoryStrip answers it for the
-// scene's ViewInventory; tests give a fake.
-#include <memory>
+// The repair scene's strip of car parts as IRepairStrip sees it, over the
+// scene's ViewInventory: the bolt machine asks it for room and hands it parts,
+// the presenter reads and clears it.
+#include <string>
+#include <vector>
 
-#include "cars/parts/detail_data.hpp"
+#include "cars/repair/repair_links.hpp"
 #include "engine/core/handle.hpp"
 
 namespace game {
 
 class ViewInventory;
 
-class IPartStrip {
-public:
-    virtual ~IPartStrip() = default;
-    /// A part with this record would be taken now.
-    virtual bool HasRoomFor(const DetailData& part) const = 0;
-    /// Puts LoadCarOrder's selected part into the strip.
-    virtual void AddResourceNotif() = 0;
-};
-
 /// The strip key of a part: its tuning key when it has one, else its identifier.
 const std::string& StripKey(const DetailData& part);
 
-class ViewInventoryStrip final : public IPartStrip {
+class ViewInventoryStrip final : public IRepairStrip {
 public:
     explicit ViewInventoryStrip(engine::Handle<ViewInventory> view) : _view(view) {}
+    /// AddResourceNotif's own tests: the key may be added and some cell is empty.
     bool HasRoomFor(const DetailData& part) const override;
     void AddResourceNotif() override;
+    std::vector<SlotData> GetCurrentSlots() const override;
+    void ClearAllCells() override;
 
 private:
     engine::Handle<ViewInventory> _view;

@@ -7,6 +7,7 @@
 #include "cars/parts/detail_view.hpp"
 #include "cars/repair/camera_repair_select.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/part_strip.hpp"
 #include "cars/repair/raycast_car_repair.hpp"
 #include "cars/repair/repair_view.hpp"
 #include "engine/base/log.hpp"
@@ -30,7 +31,7 @@ void SetShown(const engine::Handle<engine::GameObject>& go, bool shown) {
 }  // namespace
 
 RepairCar::RepairCar(engine::World& world, engine::Handle<CameraRepairSelect> cam, engine::Handle<RepairView> view,
-                     std::unique_ptr<IPartStrip> strip)
+                     std::unique_ptr<IRepairStrip> strip)
     : _world(world), _cam(cam), _view(view), _strip(std::move(strip)) {}
 
 RepairCar::~RepairCar() {
@@ -49,7 +50,7 @@ std::unique_ptr<RepairCar> RepairCar::Create(engine::DiContainer& container) {
         engine::LogError("[RepairCar] the scene lacks its {}; what needs it does nothing",
                          !cam ? "CameraRepairSelect" : !view ? "RepairView" : "ViewInventory");
     }
-    std::unique_ptr<IPartStrip> strip;
+    std::unique_ptr<IRepairStrip> strip;
     if (inventory) strip = std::make_unique<ViewInventoryStrip>(inventory);
     return std::make_unique<RepairCar>(container.GetWorld(), cam, view, std::move(strip));
 }

@@ -10,7 +10,8 @@
 // camera, a bolt's animation). Tasks end with the scene.
 #include <memory>
 
-#include "cars/repair/part_strip.hpp"
+#include "cars/repair/repair_links.hpp"
+#include "cars/repair/select_notif_check.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/di/di_interfaces.hpp"
 #include "engine/event/event.hpp"
@@ -30,12 +31,12 @@ class DetailView;
 class ITarget;
 class RepairView;
 
-class RepairCar final : public engine::IInitializable, public engine::IDisposable {
+class RepairCar final : public INotifCheck, public engine::IInitializable, public engine::IDisposable {
 public:
     /// The scene's camera mover, view and strip; any of them may be missing (what
     /// uses it then does nothing, and without a strip no part comes off).
     RepairCar(engine::World& world, engine::Handle<CameraRepairSelect> cam, engine::Handle<RepairView> view,
-              std::unique_ptr<IPartStrip> strip);
+              std::unique_ptr<IRepairStrip> strip);
     ~RepairCar() override;
     RepairCar(const RepairCar&) = delete;
     RepairCar& operator=(const RepairCar&) = delete;
@@ -50,8 +51,8 @@ public:
     void SetDetail(DetailView* v);
 
     /// The badge of the bolt panel.
-    engine::Event<>& NotifCheck() { return _notifCheck; }
-    bool IsNotif() const { return _isNotif; }
+    engine::Event<>& NotifCheck() override { return _notifCheck; }
+    bool IsNotif() const override { return _isNotif; }
     void CheckNotif();
 
     void Initialize() override;
@@ -87,7 +88,7 @@ private:
     engine::World& _world;
     engine::Handle<CameraRepairSelect> _cam;
     engine::Handle<RepairView> _view;
-    std::unique_ptr<IPartStrip> _strip;
+    std::unique_ptr<IRepairStrip> _strip;
     engine::Handle<DetailView> _detail;
     engine::Event<> _notifCheck;
     bool _isNotif = false;

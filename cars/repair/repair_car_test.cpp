@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "cars/inventory/view_inventory.hpp"
-#include "cars/repair/repair_test_scene.hpp"
+#include "cars/repair/repair_pointer_scene.hpp"
+#include "cars/repair/repair_scene_test_fixture.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/base/log.hpp"
 #include "engine/di/di_container.hpp"
@@ -16,7 +17,7 @@
 namespace game::testing {
 namespace {
 
-class RepairCarTest : public RepairSceneTest {};
+class RepairCarTest : public RepairPointerScene {};
 
 TEST_F(RepairCarTest, APartComesOffBoltByBoltWithCancelAndResumeAndIsScrewedBackOn) {
     DetailView* hood = Part("hood");
@@ -281,7 +282,7 @@ TEST_F(RepairCarTest, TheContainerMakesTheMachineFromTheScenesObjects) {
 namespace game::testing {
 namespace {
 
-class RepairTutorialTest : public RepairSceneTest {
+class RepairTutorialTest : public RepairPointerScene {
 protected:
     RepairTutorialTest() {
         engine::GameObject* go = W().CreateObject("Tutorial");
@@ -334,6 +335,72 @@ TEST_F(RepairTutorialTest, TheRepairStepsAdvanceTheTutorialOnlyAtTheirOwnStages)
     Click(BoltOf(trunk, 1));
     Settle();
     EXPECT_EQ(tutorial->currentStageIndex, 15);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The shipped repair scene, opened over a garage for a BMW order: its pointer,
+// camera mover, view and bolt machine come from the "repair_pointer" template
+// and meet the scene's strip through its installer.
+class ShippedRepairSceneTest : public RepairOverGarageTest {
+protected:
+    ShippedRepairSceneTest() : RepairOverGarageTest(true), input(W().Input()) {}
+    engine::ScriptedInput input;
+};
+
+TEST_F(ShippedRepairSceneTest, AClickedPartComesOffBoltByBoltIntoTheScenesStrip) {
+    W().Input().SetScreenSize({1280, 720});
+    hw.AddScene("Garage", kTestGarageScene);
+    W().LoadScene("Garage");
+    W().RunFrames(1);
+    controller = AdaptiveSceneController::GetOrCreate();
+    ASSERT_NE(controller, nullptr);
+    engine::LogCapture log;
+    Open(std::make_shared<Order>(2, "bmw", "ShopCar_bmw", std::vector<Detail>{}, CarTypeEnum::BMW));
+    W().Advance(2.0);
+    for (const engine::LogEntry& e : log.Entries()) {
+        // The loader writes its progress lines "1" and "DetailsCount: n" at error level.
+        const bool loaderProgress = e.text == "1" || e.text.rfind("DetailsCount: ", 0) == 0;
+        EXPECT_TRUE(loaderProgress || e.level != engine::LogLevel::Error) << e.text;
+    }
+
+    DetailView* trunk = Part("trunk");
+    ASSERT_NE(trunk, nullptr);
+    RepairView* view = RepairView::Instance().Get();
+    ASSERT_NE(view, nullptr);
+    auto* camera = W().Find("Repair Root/Repair Camera")->GetComponent<engine::Camera>();
+    auto clickAt = [&](glm::vec3 world) {
+        input.MoveMouse(glm::vec2(camera->WorldToScreenPoint(world)));
+        W().RunFrames(1);
+        input.PressMouse(0);
+        W().RunFrames(1);
+        input.ReleaseMouse(0);
+        W().RunFrames(1);
+    };
+    // Worked from above, so the bolts face the camera.
+    engine::GameObject* pose = W().CreateObject("Trunk Pose");
+    pose->GetTransform().SetPosition(trunk->GetTransform().Position() + glm::vec3(0.f, 2.5f, 0.3f));
+    pose->GetTransform().LookAt(trunk->GetTransform().Position());
+    trunk->SetCameraTo(pose);
+
+    clickAt(trunk->GetTransform().Position());
+    EXPECT_TRUE(view->BoltPanel->ActiveSelf());
+    W().Advance(2.0);
+    for (const auto& bolt : trunk->GetBolts()) {
+        clickAt(bolt->GetTransform().Position());
+        W().Advance(1.6);
+    }
+    W().Advance(2.0);
+    EXPECT_FALSE(trunk->IsSet);
+    EXPECT_FALSE(trunk->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(view->GameUi->ActiveSelf());
+    auto* strip = W().FindObjectOfType<ViewInventory>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->ContainsResource("trunk")) << "the part lies in the scene's strip";
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "cars/repair/repair_installer.hpp"
 
 #include "cars/inventory/view_inventory.hpp"
+#include "cars/repair/camera_repair_select.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/part_strip.hpp"
+#include "cars/repair/repair_car.hpp"
+#include "cars/repair/repair_view.hpp"
 #include "engine/di/di_container.hpp"
 #include "frame/interface/priority_display.hpp"
 #include "frame/wallet/coins.hpp"
@@ -13,16 +17,22 @@ void RepairInstaller::InstallBindings(engine::DiContainer& container) {
     if (Coins* c = coin.Get()) container.Bind<Coins>().FromInstance(c);
     if (PriorityDisplay* d = display.Get()) container.Bind<PriorityDisplay>().FromInstance(d);
     if (LoadCarOrder* loader = carLoader.Get()) container.Bind<LoadCarOrder>().FromInstance(loader);
-    // cam: CameraRepairSelect (the pointer's work binds it here).
-    // view: RepairView (the pointer's work binds it here).
-    if (ViewInventory* strip = viewInventory.Get()) container.Bind<ViewInventory>().FromInstance(strip);
+    if (CameraRepairSelect* c = cam.Get()) container.Bind<CameraRepairSelect>().FromInstance(c);
+    else container.Bind<CameraRepairSelect>().FromComponentInHierarchy();
+    if (RepairView* v = view.Get()) container.Bind<RepairView>().FromInstance(v);
+    else container.Bind<RepairView>().FromComponentInHierarchy();
+    if (ViewInventory* strip = viewInventory.Get()) {
+        container.Bind<ViewInventory>().FromInstance(strip);
+        container.Bind<IRepairStrip>().FromInstance(std::make_shared<ViewInventoryStrip>(strip));
+    }
 
     // 2. The warehouse of loose parts, found in the scene (inactive included) and made at once.
     // WareInventory: FromComponentInHierarchy(true).NonLazy() (the bench's work binds it here).
 
     // 3. The plain objects, under their own type and every interface they
     //    implement, so the container initializes and disposes them with the scene.
-    // RepairCar (the pointer's work binds it here).
+    container.BindInterfacesAndSelfTo<RepairCar, INotifCheck, engine::IInitializable, engine::IDisposable>()
+        .AsSingle();
     // RepairPrecenter (the presenter's work binds it here).
     // CarCell (the bench's work binds it here).
 }
@@ -30,6 +40,8 @@ void RepairInstaller::InstallBindings(engine::DiContainer& container) {
 void RepairInstaller::Describe(engine::TypeBuilder<RepairInstaller>& t) {
     t.Field("viewInventory", &RepairInstaller::viewInventory);
     t.Field("carLoader", &RepairInstaller::carLoader);
+    t.Field("cam", &RepairInstaller::cam);
+    t.Field("view", &RepairInstaller::view);
     t.Field("display", &RepairInstaller::display);
     t.Field("coin", &RepairInstaller::coin);
 }

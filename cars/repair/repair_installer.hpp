@@ -9,9 +9,11 @@
 
 namespace game {
 
+class CameraRepairSelect;
 class Coins;
 class LoadCarOrder;
 class PriorityDisplay;
+class RepairView;
 class ViewInventory;
 
 class RepairInstaller final : public engine::Installer {
@@ -20,8 +22,10 @@ public:
     engine::Handle<LoadCarOrder> carLoader;
     engine::Handle<PriorityDisplay> display;
     engine::Handle<Coins> coin;
-    // The part camera and the repair view are bound here with their fields
-    // ("cam", "view") by the pointer's work.
+    /// The part camera and the repair view; when unset (they come from the
+    /// "repair_pointer" template), the scene's own are found.
+    engine::Handle<CameraRepairSelect> cam;
+    engine::Handle<RepairView> view;
 
     void InstallBindings(engine::DiContainer& container) override;
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "cars/inventory/view_inventory.hpp"
-#include "cars/repair/repair_test_scene.hpp"
+#include "cars/repair/part_strip.hpp"
+#include "cars/repair/repair_pointer_scene.hpp"
 #include "engine/base/log.hpp"
 #include "player/inventory/cell_action.hpp"
 #include "player/inventory/interactive_cell.hpp"
@@ -18,7 +19,7 @@ namespace {
 
 std::string NameOf(ITarget* t) { return t ? t->GetGameObject().Name() : "null"; }
 
-class RepairPointerTest : public RepairSceneTest {
+class RepairPointerTest : public RepairPointerScene {
 protected:
     RepairPointerTest() {
         // The bolt machine stays out of these: only the pointer's own events count.

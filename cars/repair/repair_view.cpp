@@ -4,7 +4,7 @@
 
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/load_car_order.hpp"
-#include "cars/repair/shop_tutorial_cells.hpp"
+#include "cars/repair/ui_shop.hpp"
 #include "engine/base/log.hpp"
 #include "engine/base/statics.hpp"
 #include "engine/core/transform.hpp"
@@ -43,10 +43,32 @@ void RepairView::Describe(engine::TypeBuilder<RepairView>& t) {
     t.Field("stripFullText", &RepairView::stripFullText);
 }
 
-void RepairView::Awake() { *InstanceSlot() = this; }
+void RepairView::Awake() {
+    *InstanceSlot() = this;
+    Inventory::Link<IShopTutorial>::Set(this);
+}
+
+namespace {
+/// The first T of `scene` that `accept` takes, inactive objects included.
+template <typename T, typename Accept>
+T* FindInScene(engine::World& world, const engine::Scene& scene, Accept accept) {
+    for (T* found : world.FindObjectsOfType<T>(true))
+        if (found->GetGameObject().GetScene() == scene && accept(*found)) return found;
+    return nullptr;
+}
+}  // namespace
+
+void RepairView::Start() {
+    // A view that comes from a template cannot name the scene's strip and shop.
+    const engine::Scene scene = GetGameObject().GetScene();
+    if (!_inventory)
+        _inventory = FindInScene<ViewInventory>(GetWorld(), scene, [](const ViewInventory& v) { return v.isRepairStrip; });
+    if (!_shopView) _shopView = FindInScene<UIShop>(GetWorld(), scene, [](const UIShop&) { return true; });
+}
 
 void RepairView::OnDestroy() {
     if (InstanceSlot()->Get() == this) InstanceSlot()->Reset();
+    Inventory::Link<IShopTutorial>::Clear(this);
 }
 
 void RepairView::PlayClip(const std::string& clip) {
@@ -65,13 +87,13 @@ void RepairView::StartShopTutorial() {
 }
 
 void RepairView::StartShopTutorialBTN(int slotId) {
-    if (auto* shop = dynamic_cast<IShopTutorialCells*>(_shopView.Get())) shop->SetVisibleCellOnly(slotId);
+    if (UIShop* shop = _shopView.Get()) shop->SetVisibleCellOnly(slotId);
 }
 
 void RepairView::EndShopTutorial() {
     SaveLoad::SetInt(kShopTutorialKey, 1);
     engine::LogInfo("EndShopTutorial");
-    if (auto* shop = dynamic_cast<IShopTutorialCells*>(_shopView.Get())) shop->RestoreAllCellsAlpha();
+    if (UIShop* shop = _shopView.Get()) shop->RestoreAllCellsAlpha();
 }
 
 bool RepairView::DecideRotate() const {

@@ -10,14 +10,17 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/handle_codec.hpp"
 #include "engine/reflect/type_description.hpp"
+#include "cars/repair/shop_cell.hpp"
 #include "engine/ui/button.hpp"
 #include "frame/localization/translatable_string.hpp"
 
 namespace game {
 
+class UIShop;
 class ViewInventory;
 
-class RepairView final : public engine::Component {
+/// The shop cells reach the end of the shop tutorial through Inventory::Link<IShopTutorial>.
+class RepairView final : public engine::Component, public IShopTutorial {
 public:
     static constexpr const char* kShopTutorialKey = "ShopTutorial";
 
@@ -29,10 +32,10 @@ public:
     /// Turn the repair loader's car stand (its carTarget) instead of this object:
     /// for a view that comes from a template and so cannot sit above the scene's car.
     bool turnLoaderCarTarget = false;
-    /// The scene's strip of car parts.
+    /// The scene's strip of car parts; when unset, the scene's repair strip found at start.
     engine::Handle<ViewInventory> _inventory;
-    /// The shop window; its shop tutorial cells are reached through IShopTutorialCells.
-    engine::Handle<engine::Component> _shopView;
+    /// The shop window; when unset, the scene's shop found at start.
+    engine::Handle<UIShop> _shopView;
     /// The car may turn in this frame.
     bool _isRotate = true;
     /// Turning is allowed at all; off while the camera works on a part.
@@ -59,9 +62,10 @@ public:
     void TutorialProgress(int id);
     void StartShopTutorial();
     void StartShopTutorialBTN(int slotId);
-    void EndShopTutorial();
+    void EndShopTutorial() override;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 

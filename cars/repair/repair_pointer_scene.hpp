@@ -14,7 +14,7 @@
 #include "cars/parts/detail_view.hpp"
 #include "cars/repair/camera_repair_select.hpp"
 #include "cars/repair/load_car_order.hpp"
-#include "cars/repair/part_strip.hpp"
+#include "cars/repair/repair_links.hpp"
 #include "cars/repair/raycast_car_repair.hpp"
 #include "cars/repair/repair_car.hpp"
 #include "cars/repair/repair_view.hpp"
@@ -35,7 +35,7 @@
 namespace game::testing {
 
 /// A strip of `freeCells` free cells; it keeps every part it takes.
-class FakeStrip final : public IPartStrip {
+class CountingStrip final : public IRepairStrip {
 public:
     int freeCells = 8;
     std::vector<DetailData> taken;
@@ -46,11 +46,13 @@ public:
         taken.push_back(*part);
         --freeCells;
     }
+    std::vector<SlotData> GetCurrentSlots() const override { return {}; }
+    void ClearAllCells() override { taken.clear(); }
 };
 
-class RepairSceneTest : public CarsTest {
+class RepairPointerScene : public CarsTest {
 protected:
-    RepairSceneTest() : input(W().Input()) {
+    RepairPointerScene() : input(W().Input()) {
         engine::RegisterUiComponents();
         W().Input().SetScreenSize({800, 600});
         W().RunFrames(1);
@@ -85,7 +87,7 @@ protected:
         mover->SetActive(true);
         pointer = W().CreateObject("Pointer")->AddComponent<RaycastCarRepair>();
 
-        auto owned = std::make_unique<FakeStrip>();
+        auto owned = std::make_unique<CountingStrip>();
         strip = owned.get();
         repair = std::make_unique<RepairCar>(W(), cam, view, std::move(owned));
         repair->Initialize();
@@ -93,7 +95,7 @@ protected:
         W().RunFrames(2);
     }
 
-    ~RepairSceneTest() override {
+    ~RepairPointerScene() override {
         if (repair) repair->Dispose();
     }
 
@@ -202,7 +204,7 @@ protected:
     CarSelector* car = nullptr;
     CameraRepairSelect* cam = nullptr;
     RaycastCarRepair* pointer = nullptr;
-    FakeStrip* strip = nullptr;
+    CountingStrip* strip = nullptr;
     std::unique_ptr<RepairCar> repair;
     engine::Subscription checks;
     int checkDetails = 0;
