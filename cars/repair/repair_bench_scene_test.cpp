@@ -32,11 +32,8 @@ protected:
     }
 
     void SetUp() override {
-        hw.AddScene("TestGarage", testing::kTestGarageScene);
-        W().LoadScene("TestGarage");
-        W().RunFrames(1);
-        controller = AdaptiveSceneController::GetOrCreate();
-        ASSERT_NE(controller, nullptr);
+        OpenTestGarage();
+        if (HasFatalFailure()) return;
         Prefs().SetInt("first_launch_v1", 1);
         Prefs().SetInt("coins", 30);
         wallet = W().CreateObject("Wallet")->AddComponent<Coins>();
