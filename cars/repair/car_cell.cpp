@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cars/inventory/cells/car_part_fitting.hpp"
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/parts/detail_view.hpp"
 #include "cars/repair/camera_repair_select.hpp"
@@ -55,7 +54,6 @@ void CarCell::Inject(engine::DiContainer& container) {
 
 void CarCell::Initialize() {
     *InstanceSlot() = this;
-    CarPartFitting::Announce([this](const DetailData& part) { return AddDetail(&part); });
     // The strip has loaded, and taken over a tuning run's stash, by the time the scene starts.
     _opening = OpeningStock(StripCounts());
 }
@@ -64,7 +62,6 @@ void CarCell::Dispose() {
     _alive.Cancel();
     if (Instance() != this) return;
     *InstanceSlot() = nullptr;
-    CarPartFitting::Withdraw();
 }
 
 void CarCell::Begin(engine::Task<void> task) {

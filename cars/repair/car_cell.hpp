@@ -4,7 +4,7 @@
 // once (a part without bolts) or hands it to the bolt machine to be screwed on.
 //
 // A plain object of the repair scene's container; the strip's part cells
-// reach it through CarPartFitting, which it joins when the scene starts.
+// reach it through Instance().
 #include <map>
 #include <optional>
 #include <string>
@@ -56,8 +56,7 @@ public:
     bool AddDetail(const DetailData* dValue);
 
     void Inject(engine::DiContainer& container) override;
-    /// Becomes Instance (and the strip's fitting cell) and notes what the strip held when the
-    /// scene opened.
+    /// Becomes Instance and notes what the strip held when the scene opened.
     void Initialize() override;
     void Dispose() override;
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cars/inventory/cells/car_part_fitting.hpp"
 #include "cars/inventory/cells/view_cell_notif_repair.hpp"
 #include "cars/inventory/details_stash.hpp"
 #include "cars/inventory/view_inventory.hpp"
@@ -39,7 +38,7 @@ const char* kViews = R"({"viewItems": [
     {"key": "door_fl", "view": {"prefab": [], "icon": "icon_door"}},
     {"key": "hood_sport", "view": {"prefab": [], "icon": "icon_hood_sport"}}]})";
 
-class CarCellSceneTest : public testing::RepairSceneTest {
+class CarCellSceneTest : public testing::RepairOverGarageTest {
 protected:
     CarCellSceneTest() {
         hw.AddFile("resources/TestViews.json", kViews);
@@ -71,11 +70,11 @@ protected:
         strip->AddResourceNotif();
     }
 
-    /// The record of the strip's first part with that key.
-    const DetailData* InStrip(const std::string& key) const {
+    /// The strip's first part view with that key.
+    ViewCellNotifRepair* InStrip(const std::string& key) const {
         for (int i = 0; i < strip->CellCount(); ++i) {
             auto* view = dynamic_cast<ViewCellNotifRepair*>(strip->Cell(i)->Resource());
-            if (view && view->Name == key && view->DetailContent) return &*view->DetailContent;
+            if (view && view->Name == key && view->DetailContent) return view;
         }
         return nullptr;
     }
@@ -98,9 +97,9 @@ TEST_F(CarCellSceneTest, AStockPartFromTheTuningRunTakesItsStoredBasePart) {
     WareInventorySaves::SaveRecords({{"BMW", "hood"}, {"Tahoe", "hood"}});
     OpenWith({{"hood", 1, "None"}});
     TakeOff("hood");
-    const DetailData* hood = InStrip("hood");
+    ViewCellNotifRepair* hood = InStrip("hood");
     ASSERT_NE(hood, nullptr);
-    ASSERT_TRUE(CarPartFitting::Offer(*hood));
+    ASSERT_TRUE(hood->OfferToCar());
     EXPECT_TRUE(Part("hood")->IsSet);
     EXPECT_TRUE(Part("hood")->GetGameObject().ActiveSelf());
     EXPECT_EQ(Stored(), "Tahoe;hood") << "this car model's stored part went with it, another model's stayed";
@@ -110,9 +109,9 @@ TEST_F(CarCellSceneTest, AStockPartUnscrewedHereLeavesTheTuningRunsStoredPartOwe
     WareInventorySaves::SaveRecords({{"BMW", "hood"}});
     OpenWith({});
     Unscrew("hood");
-    const DetailData* hood = InStrip("hood");
+    ViewCellNotifRepair* hood = InStrip("hood");
     ASSERT_NE(hood, nullptr);
-    ASSERT_TRUE(CarPartFitting::Offer(*hood));
+    ASSERT_TRUE(hood->OfferToCar());
     EXPECT_TRUE(Part("hood")->IsSet);
     EXPECT_EQ(Stored(), "BMW;hood");
     EXPECT_EQ(InStash("hood"), 0) << "the fitted part left the stash";
@@ -132,9 +131,9 @@ TEST_F(CarCellSceneTest, AFittedSlotRefusesAnotherPartAndStaysAsItWas) {
     OpenWith({{"hood", 1, "Repair"}});
     DetailView* hood = Part("hood");
     hood->IsSet = false;  // placed, still being screwed on in another way of counting
-    const DetailData* spare = InStrip("hood");
+    ViewCellNotifRepair* spare = InStrip("hood");
     ASSERT_NE(spare, nullptr);
-    EXPECT_FALSE(CarPartFitting::Offer(*spare));
+    EXPECT_FALSE(spare->OfferToCar());
     EXPECT_FALSE(hood->IsSet) << "a refusal never calls the slot fitted";
     EXPECT_EQ(hood->GetDetailData().BreakType, EBreak::None);
 }

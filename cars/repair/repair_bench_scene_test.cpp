@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cars/inventory/cells/car_part_fitting.hpp"
 #include "cars/inventory/cells/view_cell_notif_repair.hpp"
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/car_cell.hpp"
@@ -24,9 +23,9 @@
 namespace game {
 namespace {
 
-class RepairBenchScene : public testing::RepairSceneTest {
+class RepairBenchScene : public testing::RepairOverGarageTest {
 protected:
-    RepairBenchScene() : RepairSceneTest(true), input(W().Input()) {
+    RepairBenchScene() : RepairOverGarageTest(true), input(W().Input()) {
         engine::RegisterUiComponents();
         W().Input().SetScreenSize({1280, 720});
     }
@@ -112,7 +111,7 @@ TEST_F(RepairBenchScene, APartIsRepairedOnTheBenchAndFittedBackIntact) {
     EXPECT_TRUE(bench->cell->Name.empty());
     back->DetailContent->BreakType = EBreak::None;
 
-    ASSERT_TRUE(CarPartFitting::Offer(*back->DetailContent));
+    ASSERT_TRUE(back->OfferToCar()) << "dropped over the car";
     EXPECT_TRUE(hood->GetGameObject().ActiveSelf());
     EXPECT_EQ(hood->GetDetailData().BreakType, EBreak::None);
     ASSERT_GT(hood->GetCountBolt(), 0);
