@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "cars/inventory/details_stash.hpp"
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/parts/detail_view.hpp"
+#include "cars/repair/camera_repair_select.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/repair_car.hpp"
+#include "cars/repair/repair_view.hpp"
 #include "engine/base/log.hpp"
 #include "engine/base/statics.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
 #include "engine/di/di_container.hpp"
-#include "orders/model/order.hpp"
 #include "orders/tutorial/tutorial_manager.hpp"
-#include "player/inventory/cell_action.hpp"
-#include "player/inventory/interactive_cell.hpp"
 #include "tuning/warehouse/ware_inventory_saves.hpp"
 
 namespace game {
@@ -24,30 +24,31 @@ engine::ResettableStatic<CarCell*>& InstanceSlot() {
     return slot;
 }
 
-/// The car model of the order being repaired, as the stash and the tuning saves name it.
-std::string OrderModelId() {
-    const auto order = LoadCarOrder::GetOrder();
-    return order ? std::string(CarTypeName(order->CarType)) : std::string("default");
+void SetShown(const engine::Handle<engine::GameObject>& go, bool shown) {
+    if (engine::GameObject* o = go.Get()) o->SetActive(shown);
 }
 
 }  // namespace
 
 std::optional<int> OpeningStock::Fit(std::string_view partId, int inStrip) {
-    const auto opened = _opening.find(partId);
+    const std::string id(partId);
+    const auto opened = _opening.find(id);
     const int opening = opened == _opening.end() ? 0 : opened->second;
-    auto fitted = _fitted.find(partId);
-    const int used = fitted == _fitted.end() ? 0 : fitted->second;
+    int& used = _fitted[id];
     const int openingLoose = opening - used;
     // More loose than the opening parts left: a part that came in later is there to use.
     if (openingLoose <= 0 || inStrip > openingLoose) return std::nullopt;
-    if (fitted == _fitted.end()) fitted = _fitted.emplace(std::string(partId), 0).first;
-    ++fitted->second;
+    ++used;
     return openingLoose - 1;
 }
 
 CarCell* CarCell::Instance() { return *InstanceSlot(); }
 
 void CarCell::Inject(engine::DiContainer& container) {
+    _world = &container.GetWorld();
+    if (auto* cam = container.TryResolve<CameraRepairSelect>()) _cam = cam;
+    _car = container.TryResolve<RepairCar>();
+    if (auto* view = container.TryResolve<RepairView>()) _view = view;
     if (auto* strip = container.TryResolve<ViewInventory>()) _viewInventory = strip;
 }
 
@@ -58,19 +59,18 @@ void CarCell::Initialize() {
 }
 
 void CarCell::Dispose() {
-    if (Instance() == this) *InstanceSlot() = nullptr;
+    _alive.Cancel();
+    if (Instance() != this) return;
+    *InstanceSlot() = nullptr;
+}
+
+void CarCell::Begin(engine::Task<void> task) {
+    if (_world && !_alive.IsCancellationRequested()) _world->Routines().Run(std::move(task), _alive.Token());
 }
 
 OpeningStock::Counts CarCell::StripCounts() const {
-    OpeningStock::Counts counts;
     const ViewInventory* strip = _viewInventory.Get();
-    if (!strip) return counts;
-    for (int i = 0; i < strip->CellCount(); ++i) {
-        const Inventory::CellAction* slot = strip->Cell(i);
-        const Inventory::InteractiveCell* view = slot ? slot->Resource() : nullptr;
-        if (view && !view->Name.empty()) counts[view->Name] += view->Count;
-    }
-    return counts;
+    return strip ? strip->GetResourceCounts() : OpeningStock::Counts{};
 }
 
 bool CarCell::AddDetail(const DetailData* dValue) {
@@ -92,6 +92,7 @@ bool CarCell::AddDetail(const DetailData* dValue) {
     part->SetDetail(dValue->BreakType);
     part->GetDetailData().missing = false;
     part->GetGameObject().SetActive(true);
+    if (_car) _car->SetDetail(part);
     LoadCarOrder::UpSelect();
 
     if (part->GetCountBolt() < 0) {
@@ -102,7 +103,7 @@ bool CarCell::AddDetail(const DetailData* dValue) {
 
     const bool tuningPart = !dValue->TunningDetailKey.empty();
     if (!tuningPart) SettleTuningWarehouse(dValue->Detail);
-    DetailsStash::DecrementForCar(OrderModelId(), tuningPart ? dValue->TunningDetailKey : dValue->Detail, 1);
+    ViewInventory::DecrementFromDetailsStash(tuningPart ? dValue->TunningDetailKey : dValue->Detail, 1);
     LoadCarOrder::SumAllStat();
     return true;
 }
@@ -114,7 +115,7 @@ void CarCell::SettleTuningWarehouse(const std::string& partId) {
     const auto held = counts.find(partId);
     const std::optional<int> openingLeft = _opening.Fit(partId, held == counts.end() ? 0 : held->second);
     if (!openingLeft) return;
-    const std::string model = OrderModelId();
+    const std::string model = ViewInventory::GetRepairCarId();
     const std::vector<std::string> stored = WareInventorySaves::GetDetailsForCar(model);
     if (std::count(stored.begin(), stored.end(), partId) > *openingLeft)
         WareInventorySaves::RemoveWarehouseDetail(model, partId);
@@ -122,12 +123,30 @@ void CarCell::SettleTuningWarehouse(const std::string& partId) {
 
 void CarCell::ShowFittedAtOnce(DetailView& part) {
     const int stage = TutorialManager::CurrentStage();
+    if (_car) Begin(_car->ExitBoltMode());
+    if (CameraRepairSelect* cam = _cam.Get()) Begin(cam->SetInit());
+    RepairView* view = _view.Get();
+    if (view) {
+        SetShown(view->GameUi, true);
+        SetShown(view->BoltPanel_Repair, false);
+        view->SetActive(true);
+    }
     part.IsSet = true;
     LoadCarOrder::CheckDetail().Raise();
     if (stage == 1 || stage == 3 || stage == 8 || stage == 13) TutorialManager::TriggerAt(stage);
+    if (view) view->PlayInstallSound();
 }
 
 void CarCell::ShowScrewingOn(DetailView& part) {
+    if (RepairView* view = _view.Get()) {
+        SetShown(view->GameUi, false);
+        SetShown(view->BoltPanel_Repair, true);
+        view->SetActive(false);
+    }
+    if (CameraRepairSelect* cam = _cam.Get()) {
+        engine::GameObject* pose = part.GetCameraTo().Get();
+        if (pose) Begin(cam->CamSelect(&pose->GetTransform()));
+    }
     // Screwing on counts the bolts driven in from none: a count left from unscrewing, or the
     // template's full count on a part that was missing, would finish it after one bolt.
     part.BoltCheck = 0;

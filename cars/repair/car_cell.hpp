@@ -3,8 +3,8 @@
 // finds the car's slot for the part, shows the part, and either fits it at
 // once (a part without bolts) or hands it to the bolt machine to be screwed on.
 //
-// A plain object of the repair scene's container; the strip's drag and drop
-// reaches it through Instance().
+// A plain object of the repair scene's container; the strip's part cells
+// reach it through Instance().
 #include <map>
 #include <optional>
 #include <string>
@@ -13,10 +13,18 @@
 #include "cars/parts/detail_data.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/di/di_interfaces.hpp"
+#include "engine/routine/task.hpp"
+
+namespace engine {
+class World;
+}
 
 namespace game {
 
+class CameraRepairSelect;
 class DetailView;
+class RepairCar;
+class RepairView;
 class ViewInventory;
 
 /// The strip's parts as they were when the repair scene opened (a tuning run's taken-off base
@@ -24,7 +32,7 @@ class ViewInventory;
 /// parts carry no mark of where they came from; this tells them apart by count.
 class OpeningStock {
 public:
-    using Counts = std::map<std::string, int, std::less<>>;
+    using Counts = std::map<std::string, int>;
     explicit OpeningStock(Counts counts = {}) : _opening(std::move(counts)) {}
 
     /// A unit of `partId` is fitted while the strip holds `inStrip` of that id, the fitted unit
@@ -55,12 +63,19 @@ public:
 private:
     /// The stored base part of a tuning run that fitting `partId` uses up, if any.
     void SettleTuningWarehouse(const std::string& partId);
-    /// Units per part id in the strip, over its occupied slots.
     OpeningStock::Counts StripCounts() const;
     void ShowFittedAtOnce(DetailView& part);
     void ShowScrewingOn(DetailView& part);
+    /// Starts a move or bolt-mode exit without waiting for it; it ends with the scene.
+    void Begin(engine::Task<void> task);
 
+    engine::World* _world = nullptr;
+    engine::Handle<CameraRepairSelect> _cam;
+    /// Owned by the scene's container, which outlives this cell's use of it.
+    RepairCar* _car = nullptr;
+    engine::Handle<RepairView> _view;
     engine::Handle<ViewInventory> _viewInventory;
+    engine::CancellationTokenSource _alive;
     OpeningStock _opening;
 };
 

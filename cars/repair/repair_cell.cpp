@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cars/inventory/cells/view_cell_notif_repair.hpp"
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/load_car_order.hpp"
 #include "cars/warehouse/warehouse_slots.hpp"
@@ -21,34 +22,6 @@
 
 namespace game {
 
-// ---- the repair scene's strip ----
-
-std::optional<DetailData> ViewInventoryBenchStrip::DraggedPart() const {
-    const ViewInventory* strip = _strip.Get();
-    const Inventory::InteractiveCell* drag = strip ? strip->DragCell() : nullptr;
-    if (!drag || drag->Name.empty()) return std::nullopt;
-    // The drag start made the dragged part the scene's selected part.
-    return LoadCarOrder::SelectDetail();
-}
-
-bool ViewInventoryBenchStrip::HasRoomFor(const DetailData& /*part*/) const {
-    const ViewInventory* strip = _strip.Get();
-    if (!strip) return false;
-    for (int i = 0; i < strip->CellCount(); ++i) {
-        const Inventory::CellAction* slot = strip->Cell(i);
-        const Inventory::InteractiveCell* view = slot ? slot->Resource() : nullptr;
-        if (view && view->Name.empty()) return true;
-    }
-    return false;
-}
-
-bool ViewInventoryBenchStrip::TakeBack(const DetailData& part) {
-    engine::LogError("[RepairCell] the strip cannot take {} back: it has no hand-over into its slots", part.Detail);
-    return false;
-}
-
-// ---- the bench ----
-
 void RepairCell::Inject(engine::DiContainer& container) {
     if (!_inventory) {
         if (auto* strip = container.TryResolve<ViewInventory>()) _inventory = strip;
@@ -58,9 +31,19 @@ void RepairCell::Inject(engine::DiContainer& container) {
     }
 }
 
-IRepairBenchStrip* RepairCell::Strip() {
-    if (!_strip && _inventory) _strip = std::make_unique<ViewInventoryBenchStrip>(_inventory);
+IPartStrip* RepairCell::Strip() {
+    if (!_strip && _inventory) _strip = std::make_unique<ViewInventoryStrip>(_inventory);
     return _strip.get();
+}
+
+std::optional<DetailData> RepairCell::DraggedPart() const {
+    const ViewInventory* strip = _inventory.Get();
+    const Inventory::InteractiveCell* drag = strip ? strip->DragCell() : nullptr;
+    if (!drag || drag->Name.empty()) return std::nullopt;
+    if (const auto* part = dynamic_cast<const ViewCellNotifRepair*>(drag); part && part->DetailContent)
+        return part->DetailContent;
+    // The drag start made the dragged part the scene's selected part.
+    return LoadCarOrder::SelectDetail();
 }
 
 void RepairCell::Start() {
@@ -83,8 +66,7 @@ void RepairCell::SetProgress(float value) {
 }
 
 bool RepairCell::IsClose() {
-    IRepairBenchStrip* strip = Strip();
-    const std::optional<DetailData> dragged = strip ? strip->DraggedPart() : std::nullopt;
+    const std::optional<DetailData> dragged = DraggedPart();
     if (!dragged) return false;
     // While busy the bench keeps the record of the part it holds.
     if (!IsBusy()) _detailData = dragged;
@@ -139,6 +121,10 @@ void RepairCell::OnDrop(engine::PointerEventData& eventData) {
     bench->SetView(source->Block, source->Name);
     bench->SetCount(1);
     bench->GetGameObject().SetActive(true);
+    if (auto* shown = dynamic_cast<ViewCellNotifRepair*>(bench)) {
+        shown->DetailContent = _detailData;
+        shown->SetIcon();
+    }
     source->TakeOneUnit();
     StartCoroutine(Repair());
 }
@@ -162,8 +148,11 @@ engine::Routine RepairCell::Repair() {
 }
 
 bool RepairCell::StripHasRoom() {
-    IRepairBenchStrip* strip = Strip();
-    return strip && strip->HasRoomFor(_detailData.value_or(DetailData{}));
+    IPartStrip* strip = Strip();
+    if (!strip) return false;
+    DetailData part = _detailData.value_or(DetailData{});
+    if (part.Detail.empty() && cell) part.Detail = cell->Name;
+    return strip->HasRoomFor(part);
 }
 
 bool RepairCell::ReturnPart() {
@@ -179,8 +168,7 @@ bool RepairCell::ReturnPart() {
     DetailData back = _detailData.value_or(DetailData{});
     if (back.Detail.empty()) back.Detail = bench->Name;
     back.missing = false;
-    IRepairBenchStrip* strip = Strip();
-    if (!StripHasRoom() || !strip->TakeBack(back)) {
+    if (!StripHasRoom()) {
         // Kept on the bench, which stays busy, until the strip has room again.
         if (!_waitingForRoom) FloatingTextSpawner::Spawn(stripFullText.GetString());
         engine::LogWarning("[RepairCell] no room in the strip: {} waits on the bench", bench->Name);
@@ -188,6 +176,8 @@ bool RepairCell::ReturnPart() {
         return false;
     }
     _detailData.reset();
+    LoadCarOrder::SetSelectDetail(back);
+    Strip()->AddResourceNotif();
     bench->Clear();
     _isMouseOver = false;
     _waitingForRoom = false;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "cars/parts/detail_data.hpp"
+#include "cars/repair/part_strip.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/handle.hpp"
@@ -36,30 +37,6 @@ namespace game {
 
 class Coins;
 class ViewInventory;
-
-/// What the bench needs of the parts strip.
-class IRepairBenchStrip {
-public:
-    virtual ~IRepairBenchStrip() = default;
-    /// The record of the part being dragged out of the strip; none when nothing is dragged.
-    virtual std::optional<DetailData> DraggedPart() const = 0;
-    /// Whether the strip has a free slot for `part`.
-    virtual bool HasRoomFor(const DetailData& part) const = 0;
-    /// Puts `part` into the strip's first free slot; false when it cannot.
-    virtual bool TakeBack(const DetailData& part) = 0;
-};
-
-/// The strip of the repair scene, `ViewInventory`, as the bench sees it.
-class ViewInventoryBenchStrip final : public IRepairBenchStrip {
-public:
-    explicit ViewInventoryBenchStrip(engine::Handle<ViewInventory> strip) : _strip(strip) {}
-    std::optional<DetailData> DraggedPart() const override;
-    bool HasRoomFor(const DetailData& part) const override;
-    bool TakeBack(const DetailData& part) override;
-
-private:
-    engine::Handle<ViewInventory> _strip;
-};
 
 class RepairCell final : public engine::Component, public engine::IDropHandler, public engine::IInjectable {
 public:
@@ -94,8 +71,8 @@ public:
     const std::optional<DetailData>& DetailOnBench() const { return _detailData; }
 
     void OnDrop(engine::PointerEventData& eventData) override;
-    /// Uses `strip` instead of `_inventory` (tests, or a scene with another strip).
-    void UseStrip(std::unique_ptr<IRepairBenchStrip> strip) { _strip = std::move(strip); }
+    /// Hands parts back through `strip` instead of `_inventory` (tests).
+    void UseStrip(std::unique_ptr<IPartStrip> strip) { _strip = std::move(strip); }
 
     void Inject(engine::DiContainer& container) override;
     void Start() override;
@@ -111,7 +88,9 @@ private:
     /// The scene closes: a paid repair is finished at once and the part goes back.
     void OnSceneClosed(std::optional<bool> result);
     bool StripHasRoom();
-    IRepairBenchStrip* Strip();
+    IPartStrip* Strip();
+    /// The record of the part being dragged out of the strip; none when nothing is dragged.
+    std::optional<DetailData> DraggedPart() const;
     void ShowPlanes(bool highlight, bool progress);
     void SetProgress(float value);
 
@@ -119,7 +98,7 @@ private:
     bool _isRepair = false;
     bool _waitingForRoom = false;
     std::optional<DetailData> _detailData;
-    std::unique_ptr<IRepairBenchStrip> _strip;
+    std::unique_ptr<IPartStrip> _strip;
     engine::Subscription _sceneClosed;
 };
 

@@ -11,6 +11,8 @@
 #include "engine/core/content.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/testing/ui_test_fixture.hpp"
+#include "cars/inventory/view_inventory.hpp"
+#include "cars/repair/load_car_order.hpp"
 #include "cars/warehouse/ware_inventory.hpp"
 #include "frame/game_components.hpp"
 #include "frame/wallet/coins.hpp"
@@ -23,25 +25,18 @@ namespace {
 using Inventory::CellAction;
 using Inventory::ViewCellCountWrite;
 
-/// The strip as the bench sees it: the part being dragged, room, and what came back.
+/// The strip as the bench sees it: room, and what came back.
 struct StripState {
-    Inventory::InteractiveCell* drag = nullptr;
-    DetailData dragged;
     bool room = true;
     std::vector<DetailData> back;
 };
 
-class FakeStrip final : public IRepairBenchStrip {
+class FakeStrip final : public IPartStrip {
 public:
     explicit FakeStrip(StripState& state) : _state(state) {}
-    std::optional<DetailData> DraggedPart() const override {
-        if (!_state.drag || _state.drag->Name.empty()) return std::nullopt;
-        return _state.dragged;
-    }
     bool HasRoomFor(const DetailData&) const override { return _state.room; }
-    bool TakeBack(const DetailData& part) override {
-        _state.back.push_back(part);
-        return true;
+    void AddResourceNotif() override {
+        if (auto part = LoadCarOrder::SelectDetail()) _state.back.push_back(*part);
     }
 
 private:
@@ -55,7 +50,8 @@ protected:
         engine::Image* dragImage = Box("DragImage", {0, 0}, {60, 60});
         drag = dragImage->GetGameObject().AddComponent<ViewCellCountWrite>();
         dragImage->GetGameObject().SetActive(false);
-        strip.drag = drag;
+        grid = world.CreateObject("Strip")->AddComponent<ViewInventory>();
+        grid->SetDragCell(drag);
 
         hood = MakeSlot("Hood", {-200, 0});
         door = MakeSlot("Door", {-200, 120});
@@ -72,6 +68,7 @@ protected:
         bench = benchBox->GetGameObject().AddComponent<RepairCell>();
         bench->cell = benchView;
         bench->timeRepair = 2.f;
+        bench->_inventory = grid;
         bench->UseStrip(std::make_unique<FakeStrip>(strip));
 
         wallet = world.CreateObject("Wallet")->AddComponent<Coins>();
@@ -100,10 +97,12 @@ protected:
 
     /// Drags the part of `slot` (whose record is `record`) onto the bench.
     void DropOnBench(CellAction* slot, EBreak state) {
-        strip.dragged = DetailData{};
-        strip.dragged.Detail = slot->Resource()->Name;
-        strip.dragged.BreakType = state;
-        strip.dragged.baseMesh = "mesh_" + strip.dragged.Detail;
+        // The strip's part views make the dragged part the scene's selected part.
+        DetailData dragged;
+        dragged.Detail = slot->Resource()->Name;
+        dragged.BreakType = state;
+        dragged.baseMesh = "mesh_" + dragged.Detail;
+        LoadCarOrder::SetSelectDetail(dragged);
         Drag(Centre(slot->GetTransform()), Screen({200, 0}));
     }
 
@@ -119,6 +118,7 @@ protected:
     std::string OnBench() const { return bench->cell->Name; }
 
     StripState strip;
+    ViewInventory* grid = nullptr;
     ViewCellCountWrite* drag = nullptr;
     CellAction* hood = nullptr;
     CellAction* door = nullptr;
@@ -227,7 +227,8 @@ TEST(RepairBenchTemplate, LoadsAsABenchWithItsSlotPlanesAndToastBesideTheWarehou
     EXPECT_EQ(slot->Resource(), bench->cell.Get());
     auto* warehouse = copy->GetComponentInChildren<WareInventory>(true);
     ASSERT_NE(warehouse, nullptr);
-    EXPECT_TRUE(warehouse->cellPrefab && warehouse->cellsParent);
+    EXPECT_TRUE(warehouse->cellPrefab);
+    EXPECT_FALSE(warehouse->cellsParent) << "the warehouse window offers its list";
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "")) << "the template loads cleanly";
 }
 

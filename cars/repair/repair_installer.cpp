@@ -2,10 +2,12 @@
 
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/camera_repair_select.hpp"
+#include "cars/repair/car_cell.hpp"
 #include "cars/repair/load_car_order.hpp"
 #include "cars/repair/part_strip.hpp"
 #include "cars/repair/repair_car.hpp"
 #include "cars/repair/repair_view.hpp"
+#include "cars/warehouse/ware_inventory.hpp"
 #include "engine/di/di_container.hpp"
 #include "frame/interface/priority_display.hpp"
 #include "frame/wallet/coins.hpp"
@@ -27,14 +29,14 @@ void RepairInstaller::InstallBindings(engine::DiContainer& container) {
     }
 
     // 2. The warehouse of loose parts, found in the scene (inactive included) and made at once.
-    // WareInventory: FromComponentInHierarchy(true).NonLazy() (the bench's work binds it here).
+    container.BindInterfacesAndSelfTo<WareInventory, IWarehouseStore>().FromComponentInHierarchy(true).NonLazy();
 
     // 3. The plain objects, under their own type and every interface they
     //    implement, so the container initializes and disposes them with the scene.
     container.BindInterfacesAndSelfTo<RepairCar, INotifCheck, engine::IInitializable, engine::IDisposable>()
         .AsSingle();
     // RepairPrecenter (the presenter's work binds it here).
-    // CarCell (the bench's work binds it here).
+    container.BindInterfacesAndSelfTo<CarCell, engine::IInitializable, engine::IDisposable>().AsSingle();
 }
 
 void RepairInstaller::Describe(engine::TypeBuilder<RepairInstaller>& t) {

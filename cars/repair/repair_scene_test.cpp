@@ -74,13 +74,7 @@ protected:
     }
     ~RepairSceneFlow() override { gTrace = nullptr; }
 
-    void SetUp() override {
-        hw.AddScene("TestGarage", testing::kTestGarageScene);
-        W().LoadScene("TestGarage");
-        W().RunFrames(1);
-        controller = AdaptiveSceneController::GetOrCreate();
-        ASSERT_NE(controller, nullptr);
-    }
+    void SetUp() override { OpenTestGarage(); }
 
     /// The content's repair scene with a probe installer and a start probe added.
     void AddProbedRepairScene() {

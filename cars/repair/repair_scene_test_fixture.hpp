@@ -49,6 +49,15 @@ protected:
         ASSERT_NE(TuningManager::Instance(), nullptr);
     }
 
+    /// The test garage alone, for the content's own repair scene to open over it.
+    void OpenTestGarage() {
+        hw.AddScene("TestGarage", kTestGarageScene);
+        W().LoadScene("TestGarage");
+        W().RunFrames(1);
+        controller = AdaptiveSceneController::GetOrCreate();
+        ASSERT_NE(controller, nullptr);
+    }
+
     static std::shared_ptr<Order> MakeOrder(std::vector<Detail> breakdowns, int level = 2, std::string id = {}) {
         auto order = std::make_shared<Order>(level, "testcar", "", std::move(breakdowns), CarTypeEnum::BMW);
         order->Id = std::move(id);

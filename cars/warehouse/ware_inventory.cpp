@@ -1,6 +1,7 @@
 #include "cars/warehouse/ware_inventory.hpp"
 
 #include "cars/catalogue/cars_data.hpp"
+#include "cars/inventory/cells/warehouse_cell_view.hpp"
 #include "cars/repair/load_car_order.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
@@ -43,6 +44,8 @@ void WareInventory::ClearCells() {
 
 void WareInventory::AddCell(const WarehouseRecord& record) {
     Inventory::CellAction* prefab = cellPrefab.Get();
+    // Shown once the warehouse window offers its list; the record is stored either way.
+    if (!cellsParent) return;
     if (!prefab) {
         engine::LogError("[Ware] '{}' has no cell template; the part {} is stored but not shown",
                          GetGameObject().Name(), record.part.Detail);
@@ -57,6 +60,10 @@ void WareInventory::AddCell(const WarehouseRecord& record) {
         item->Clear();
         cell->SetActiveCell();
         item->SetCount(1);
+        if (auto* view = dynamic_cast<WarehouseCellView*>(item)) {
+            view->GetGameObject().SetActive(true);
+            view->Init(record.part, record.carId);
+        }
     }
 }
 
@@ -90,22 +97,10 @@ void WareInventory::AddWarehouseDetail(const DetailData& data, std::string_view 
     engine::LogInfo("AddWarehouseDetail BeforeOrder");
 }
 
-int WareInventory::AddStripLeftovers(const std::vector<SlotData>& slots) {
-    std::string carId;
-    if (const auto order = LoadCarOrder::GetOrder()) carId = order->Car;
-    std::vector<WarehouseRecord> records;
-    for (const SlotData& slot : slots) {
-        if (slot.key.empty() || slot.count <= 0) continue;
-        WarehouseRecord record;
-        record.carId = carId;
-        // The slot's own breakdown: a part still broken stays broken in the warehouse.
-        record.part.FromString(slot.obj, slot.key);
-        for (int i = 0; i < slot.count; ++i) records.push_back(record);
-    }
-    if (records.empty()) return 0;
-    WarehouseSlots::Append(GetWorld().Prefs(), records);
-    for (const WarehouseRecord& record : records) AddCell(record);
-    return static_cast<int>(records.size());
+void WareInventory::OfferCellsParent(engine::Transform* parent) {
+    if (cellsParent || !parent) return;
+    cellsParent = parent;
+    if (_loaded) LoadAll();
 }
 
 void WareInventory::AddSaveDetail(std::string_view carId, const DetailData* detailContent) {

@@ -6,14 +6,15 @@
 // save over each other's parts.
 //
 // Parts come in from two places: the repair strip's leftovers when a repair
-// ends done (AddStripLeftovers), and the base parts taken off a tuned car when
-// its tuning order is completed (AddBaseDetailsAfterTuning).
+// ends done (the repair presenter adds each with its own record), and the base
+// parts taken off a tuned car when its tuning order is completed
+// (AddBaseDetailsAfterTuning).
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cars/inventory/inventory_data.hpp"
+#include "cars/repair/repair_links.hpp"
 #include "cars/warehouse/warehouse_slots.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
@@ -32,7 +33,7 @@ class CellAction;
 
 namespace game {
 
-class WareInventory final : public engine::Component {
+class WareInventory final : public engine::Component, public IWarehouseStore {
 public:
     static constexpr char SLOT_SEP = WarehouseSlots::SLOT_SEP;
     static constexpr char REC_SEP = WarehouseSlots::REC_SEP;
@@ -46,21 +47,20 @@ public:
 
     /// Template of one warehouse cell (the cell's view shows the part).
     engine::Handle<Inventory::CellAction> cellPrefab;
-    /// Parent of the cells (a list layout).
+    /// Parent of the cells (a list layout); without one the parts stay stored but unshown
+    /// until the warehouse window offers its list.
     engine::Handle<engine::Transform> cellsParent;
 
     /// Rebuilds every cell from the stored list.
-    void LoadAll();
+    void LoadAll() override;
     /// Writes the stored list back (normalised); never writes this view's cells over it.
-    void SaveAll();
+    void SaveAll() override;
     /// One part, with the current repair order's car key when a part is selected (none otherwise).
     void AddWarehouseDetail(const DetailData& data);
     /// One part of the car with catalogue key `carId` (may be empty).
-    void AddWarehouseDetail(const DetailData& data, std::string_view carId);
-    /// The repair strip's leftovers after a done repair: every slot with a key and a count
-    /// above 0 becomes `count` parts, each with the slot's own breakdown (its `obj`), all of
-    /// the current repair order's car. One write for all of them. Returns how many were added.
-    int AddStripLeftovers(const std::vector<SlotData>& slots);
+    void AddWarehouseDetail(const DetailData& data, std::string_view carId) override;
+    /// Takes `parent` for the cells when none is set, and shows the cells there.
+    void OfferCellsParent(engine::Transform* parent) override;
     /// Appends one record to the stored list only; a cell shows it at the next LoadAll.
     void AddSaveDetail(std::string_view carId, const DetailData* detailContent);
     /// A closed tuning scene: when the order was completed, the base parts taken off the tuned

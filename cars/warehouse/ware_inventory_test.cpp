@@ -109,7 +109,9 @@ TEST_F(WareInventoryTest, AWarehouseSavingItsOlderCellsKeepsWhatAnotherAdded) {
 
     // The repair scene's leftovers and a tuning run's base part arrive after the main
     // scene's warehouse loaded its cells.
-    EXPECT_EQ(repair->AddStripLeftovers({{"Door", 2, "Repair"}, {"", 0, ""}, {"Hood", 1, "None"}}), 3);
+    repair->AddWarehouseDetail(Part("Door", EBreak::Repair), "");
+    repair->AddWarehouseDetail(Part("Door", EBreak::Repair), "");
+    repair->AddWarehouseDetail(Part("Hood"), "");
     main->AddSaveDetail("BMW", nullptr);
     const DetailData wing = Part("Wing");
     main->AddSaveDetail("BMW", &wing);
@@ -125,11 +127,20 @@ TEST_F(WareInventoryTest, AWarehouseSavingItsOlderCellsKeepsWhatAnotherAdded) {
     EXPECT_EQ(Texts(main->Shown()), Texts(WarehouseSlots::Parse(all)));
 }
 
-TEST_F(WareInventoryTest, StripLeftoversKeepEachSlotsOwnBreakdown) {
-    WareInventory* ware = MakeWarehouse("Warehouse");
-    ware->AddStripLeftovers({{"Bumper", 1, "Replacement"}, {"Wheel", 2, "Repair"}, {"Seat", 1, ""}});
-    EXPECT_EQ(Stored(), ";Bumper;Replacement|;Wheel;Repair|;Wheel;Repair|;Seat;None");
-    EXPECT_EQ(ware->CellCount(), 4);
+TEST_F(WareInventoryTest, WithoutAListThePartsStayStoredUntilTheWindowOffersOne) {
+    Prefs().SetString("warehouse_slots", "BMW;Hood;Repair");
+    engine::GameObject* go = W().CreateObject("Warehouse");
+    auto* ware = go->AddComponent<WareInventory>();
+    ware->cellPrefab = cellTemplate;
+    W().RunFrames(1);
+    ware->AddWarehouseDetail(Part("Door"), "BMW");
+    EXPECT_EQ(ware->CellCount(), 0);
+    EXPECT_EQ(Stored(), "BMW;Hood;Repair|BMW;Door;None");
+    ware->OfferCellsParent(&list->GetTransform());
+    EXPECT_EQ(ware->CellCount(), 2);
+    engine::GameObject* other = W().CreateObject("OtherList");
+    ware->OfferCellsParent(&other->GetTransform());
+    EXPECT_EQ(ware->cellsParent.Get(), &list->GetTransform()) << "a list of its own is kept";
 }
 
 TEST_F(WareInventoryTest, AddingOnePartSavesItAtOnceWithoutACarWhenNothingIsSelected) {
