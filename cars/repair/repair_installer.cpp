@@ -2,6 +2,7 @@
 
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/repair_precenter.hpp"
 #include "engine/di/di_container.hpp"
 #include "frame/interface/priority_display.hpp"
 #include "frame/wallet/coins.hpp"
@@ -23,7 +24,7 @@ void RepairInstaller::InstallBindings(engine::DiContainer& container) {
     // 3. The plain objects, under their own type and every interface they
     //    implement, so the container initializes and disposes them with the scene.
     // RepairCar (the pointer's work binds it here).
-    // RepairPrecenter (the presenter's work binds it here).
+    container.BindInterfacesAndSelfTo<RepairPrecenter, engine::IInitializable, engine::IDisposable>().AsSingle();
     // CarCell (the bench's work binds it here).
 }
 
