@@ -17,6 +17,10 @@
 #include "orders/quests/quest_manager.hpp"
 #include "orders/quests/quest_panels.hpp"
 #include "orders/stats/achievement_screen.hpp"
+#include "orders/station/car_lift_interaction.hpp"
+#include "orders/station/elevator_car_detector.hpp"
+#include "orders/station/elevator_gaze_detector.hpp"
+#include "orders/station/elevator_repair_controller.hpp"
 #include "orders/station/tuning_manager.hpp"
 #include "orders/stats/player_stats_recorder.hpp"
 #include "orders/tutorial/tutorial_manager.hpp"
@@ -33,8 +37,12 @@ void RegisterOrdersComponents() {
     ComponentTypes::Register<Elevator>("Elevator");
     ComponentTypes::Register<ElevatorManager>("ElevatorManager");
     ComponentTypes::Register<OrderInstaller>("OrderInstaller");
-    // The lift station's hand-over manager.
+    // The lift station, its hand-over manager and the lift zone.
     ComponentTypes::Register<TuningManager>("TuningManager");
+    ComponentTypes::Register<CarLiftInteraction>("CarLiftInteraction");
+    ComponentTypes::Register<ElevatorCarDetector>("ElevatorCarDetector");
+    ComponentTypes::Register<ElevatorRepairController>("ElevatorRepairController");
+    ComponentTypes::Register<ElevatorGazeDetector>("ElevatorGazeDetector");
     // Working-day clock.
     ComponentTypes::Register<DayController>("DayController");
     ComponentTypes::Register<DayCycleManager>("DayCycleManager");
@@ -79,6 +87,12 @@ void RegisterOrdersComponents() {
                                                  &AchievementScreen::PopulateContentAchievements);
     MessageRegistry::Register<AchievementScreen>("CloseScreen", &AchievementScreen::CloseScreen);
     MessageRegistry::Register<AchievementDisplay>("OnClick_Collect", &AchievementDisplay::OnClick_Collect);
+    MessageRegistry::Register<CarLiftInteraction>("OpenActionPanel", &CarLiftInteraction::OpenActionPanel);
+    MessageRegistry::Register<CarLiftInteraction>("OnRepair", &CarLiftInteraction::OnRepair);
+    MessageRegistry::Register<CarLiftInteraction>("OnTuning", &CarLiftInteraction::OnTuning);
+    MessageRegistry::Register<CarLiftInteraction>("OnReturn", &CarLiftInteraction::OnReturn);
+    MessageRegistry::Register<ElevatorCarDetector>("SelectLookedCar", &ElevatorCarDetector::SelectLookedCar);
+    MessageRegistry::Register<ElevatorRepairController>("OnRepairPressed", &ElevatorRepairController::OnRepairPressed);
     MessageRegistry::Register<TutorialManager>("ExternalTrigger", &TutorialManager::ExternalTrigger);
     MessageRegistry::Register<TutorialManager, int>("OnClickExternal", &TutorialManager::OnClickExternal);
     MessageRegistry::Register<TutorialManager>("OnInteraction", &TutorialManager::OnInteraction);
