@@ -141,7 +141,8 @@ TEST_F(RepairWindowsScene, AFullStripRefusesAPurchaseAndKeepsTheMoney) {
     hoodCell->Pay->Press();
     EXPECT_EQ(W().Prefs().GetInt("coins"), 1000);
     EXPECT_EQ(PartsInStrip(), strip->inventory.CountCell());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "No free cell in the parts strip")) << "the player is told";
+    // The toast's text is checked where no toast spawner is around (the presenter's own tests).
+    EXPECT_TRUE(log.ContainsWarning("the strip is full"));
 }
 
 TEST_F(RepairWindowsScene, ADoneCloseStoresTheLeftoversWithTheirBreakdownAndTheOrdersCar) {
