@@ -9,7 +9,10 @@
 #include "cars/cars_test_fixture.hpp"
 #include "cars/parts/detail_view.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/repair_car.hpp"
 #include "cars/repair/repair_view.hpp"
+#include "cars/repair/camera_repair_select.hpp"
+#include "engine/di/di_container.hpp"
 #include "cars/repair/select_notif_check.hpp"
 #include "cars/repair/shop_cell.hpp"
 #include "cars/repair/ui_car_repair.hpp"
@@ -313,6 +316,21 @@ TEST_F(RepairPrecenterTest, TheBoltBadgeFollowsTheBoltMachine) {
     bolts.notif = false;
     bolts.check.Raise();
     EXPECT_FALSE(boltBadge);
+}
+
+TEST_F(RepairPrecenterTest, TheContainersBoltMachineDrivesTheBoltBadge) {
+    engine::DiContainer container(W(), engine::Scene{});
+    auto bolts = std::make_shared<RepairCar>(W(), engine::Handle<CameraRepairSelect>{}, engine::Handle<RepairView>{},
+                                              nullptr);
+    container.Bind<RepairCar>().FromInstance(bolts);
+    container.Bind<PriorityDisplay>().FromInstance(display);
+    presenter = std::make_unique<RepairPrecenter>();
+    presenter->Inject(container);
+    presenter->Initialize();
+    boltBadge = true;
+    bolts->NotifCheck().Raise();
+    EXPECT_EQ(boltBadge, bolts->IsNotif()) << "the badge follows the machine's own answer";
+    presenter->Dispose();
 }
 
 // ---- the panel slide ------------------------------------------------------------------------

@@ -55,8 +55,8 @@ protected:
         controller = AdaptiveSceneController::GetOrCreate();
     }
 
-    void Open() {
-        order = std::make_shared<Order>(1, "bmw", "ShopCar_bmw", std::vector<Detail>{}, CarTypeEnum::BMW);
+    void Open(const std::string& shopName = "ShopCar_bmw") {
+        order = std::make_shared<Order>(1, "bmw", shopName, std::vector<Detail>{}, CarTypeEnum::BMW);
         ASSERT_TRUE(controller->LoadAdaptiveScene("Repair", SendAddScene{"bmw", false, order, nullptr}, false));
         W().RunFrames(3);
         ASSERT_TRUE(W().GetSceneByName("Repair").IsLoaded());
@@ -159,6 +159,19 @@ TEST_F(RepairWindowsScene, ADoneCloseStoresTheLeftoversWithTheirBreakdownAndTheO
     EXPECT_NE(stored.find("bmw;door_fl;None"), std::string::npos) << stored;
     EXPECT_NE(stored.find("bmw;mirror_l;Replacement"), std::string::npos) << "a broken leftover stays broken: " << stored;
     EXPECT_EQ(PartsInStrip(), 0) << "the strip is emptied";
+}
+
+TEST_F(RepairWindowsScene, AnOrderWithoutAShopStillLetsThePlayerLeave) {
+    for (const std::string shopName : {"", "ShopCar_none"}) {
+        Open(shopName);
+        carUI->ShopOpen->Press();
+        ASSERT_NE(Shop(), nullptr);
+        EXPECT_TRUE(UIShop::CellsOf(Shop()->bodyParent.Get()).empty()) << shopName;
+        Shop()->Close->Press();
+        carUI->ExitRepair->Press();
+        W().RunFrames(2);
+        EXPECT_FALSE(W().GetSceneByName("Repair").IsLoaded()) << shopName;
+    }
 }
 
 }  // namespace
