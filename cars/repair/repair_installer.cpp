@@ -6,6 +6,7 @@
 #include "cars/repair/load_car_order.hpp"
 #include "cars/repair/part_strip.hpp"
 #include "cars/repair/repair_car.hpp"
+#include "cars/repair/repair_precenter.hpp"
 #include "cars/repair/repair_view.hpp"
 #include "cars/warehouse/ware_inventory.hpp"
 #include "engine/di/di_container.hpp"
@@ -35,7 +36,7 @@ void RepairInstaller::InstallBindings(engine::DiContainer& container) {
     //    implement, so the container initializes and disposes them with the scene.
     container.BindInterfacesAndSelfTo<RepairCar, INotifCheck, engine::IInitializable, engine::IDisposable>()
         .AsSingle();
-    // RepairPrecenter (the presenter's work binds it here).
+    container.BindInterfacesAndSelfTo<RepairPrecenter, engine::IInitializable, engine::IDisposable>().AsSingle();
     container.BindInterfacesAndSelfTo<CarCell, engine::IInitializable, engine::IDisposable>().AsSingle();
 }
 

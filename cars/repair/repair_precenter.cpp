@@ -3,13 +3,18 @@
 #include <string>
 
 #include "cars/parts/detail_view.hpp"
+#include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/repair_car.hpp"
+#include "cars/repair/repair_presenter_links.hpp"
+#include "cars/repair/repair_view.hpp"
 #include "cars/repair/select_notif_check.hpp"
 #include "cars/repair/shop_cell.hpp"
 #include "cars/repair/ui_car_repair.hpp"
 #include "cars/repair/ui_shop.hpp"
 #include "cars/repair/ui_warehouse.hpp"
 #include "cars/root/car_selector.hpp"
+#include "cars/warehouse/ware_inventory.hpp"
 #include "engine/base/log.hpp"
 #include "engine/di/di_container.hpp"
 #include "frame/interface/floating_text_spawner.hpp"
@@ -28,7 +33,12 @@ std::string ResultText(AdaptiveSceneController::SceneResult result) {
 template <typename W>
 W* OpenByTitle(PriorityDisplay* display, std::string_view title) {
     if (!display) return nullptr;
-    auto* window = dynamic_cast<W*>(display->OpenWindows(title));
+    IWindows* opened = display->OpenWindows(title);
+    // The switcher opens its start window at its own start, after the container initializes
+    // this presenter: asked for by title before that, it is opened by reference here.
+    if (IWindows* start = display->startWindow.Get(); !opened && start && start->WindowTitle() == title)
+        opened = display->OpenWindows(start);
+    auto* window = dynamic_cast<W*>(opened);
     if (!window) engine::LogError("[RepairPrecenter] window '{}' is not in the scene's windows", title);
     return window;
 }
@@ -38,6 +48,16 @@ int PartsIn(const IRepairStrip& strip) {
     for (const SlotData& slot : strip.GetCurrentSlots())
         if (!slot.key.empty() && slot.count > 0) count += slot.count;
     return count;
+}
+
+// The first T of the container's scene, inactive objects included.
+template <typename T>
+T* FindInScene(engine::DiContainer& container) {
+    const engine::Scene scene = container.GetScene();
+    if (!scene.IsValid()) return nullptr;
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        if (T* found = root->GetComponentInChildren<T>(true)) return found;
+    return nullptr;
 }
 
 void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
@@ -56,10 +76,29 @@ UIWarehouse* RepairPrecenter::WarehouseUI() const { return _warehouseUI.Get(); }
 
 void RepairPrecenter::Inject(engine::DiContainer& container) {
     _display = container.TryResolve<PriorityDisplay>();
+    if (!_display.Get()) _display = FindInScene<PriorityDisplay>(container);
     _coins = container.TryResolve<Coins>();
     if (!_car) _car = container.TryResolve<INotifCheck>();
+    if (!_car)
+        if (RepairCar* bolts = container.TryResolve<RepairCar>()) {
+            _ownBadge = std::make_unique<RepairCarBadge>(*bolts);
+            _car = _ownBadge.get();
+        }
     if (!_inventory) _inventory = container.TryResolve<IRepairStrip>();
+    if (!_inventory)
+        if (ViewInventory* view = container.TryResolve<ViewInventory>()) {
+            _ownStrip = std::make_unique<ViewInventoryRepairStrip>(view);
+            _inventory = _ownStrip.get();
+        }
     if (!_warehouse) _warehouse = container.TryResolve<IWarehouseStore>();
+    if (!_warehouse) {
+        WareInventory* ware = container.TryResolve<WareInventory>();
+        if (!ware) ware = FindInScene<WareInventory>(container);
+        if (ware) {
+            _ownWarehouse = std::make_unique<WareInventoryStore>(ware);
+            _warehouse = _ownWarehouse.get();
+        }
+    }
 }
 
 void RepairPrecenter::Initialize() {
@@ -72,6 +111,8 @@ void RepairPrecenter::Initialize() {
         _shopUI = shop;
         shop->LoadShop(order.get(), [this](ShopCell& cell) { Pay(cell); });
         if (engine::Button* close = shop->Close.Get()) close->onClick.AddListener(this, &RepairPrecenter::OpenRepairWindow);
+        // The shop is a copy made at run time: the repair view's shop tutorial learns it here.
+        if (RepairView* view = RepairView::Instance().Get(); view && !view->_shopView.Get()) view->_shopView = shop;
     }
     // 2. The warehouse; its own close (which saves) runs first, it was bound when the window woke.
     if (UIWarehouse* ware = OpenByTitle<UIWarehouse>(display, UIWarehouse::kTitle)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cars/repair/repair_links.hpp"
+#include "cars/repair/select_notif_check.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/di/di_interfaces.hpp"
 #include "engine/event/event.hpp"
@@ -19,7 +20,6 @@ namespace game {
 class CarSelector;
 class Coins;
 class DetailView;
-class INotifCheck;
 class PriorityDisplay;
 class ShopCell;
 class UICarRepair;
@@ -37,7 +37,9 @@ public:
     RepairPrecenter& operator=(const RepairPrecenter&) = delete;
     ~RepairPrecenter() override;
 
-    /// Takes the display, the wallet, the bolt machine (as a badge source), the strip and the warehouse.
+    /// Takes the display, the wallet, the bolt machine (as a badge source), the strip and the
+    /// warehouse from the container; the display and the warehouse, when nothing binds them,
+    /// from the container's scene.
     void Inject(engine::DiContainer& container) override;
     void Initialize() override;
     void Dispose() override;
@@ -80,6 +82,10 @@ private:
     void OnExit();
     void OnSceneClosed(AdaptiveSceneController::SceneResult result);
 
+    /// Adapters over the scene's grid, warehouse and bolt machine, when Inject made them.
+    std::unique_ptr<IRepairStrip> _ownStrip;
+    std::unique_ptr<IWarehouseStore> _ownWarehouse;
+    std::unique_ptr<INotifCheck> _ownBadge;
     engine::Handle<PriorityDisplay> _display;
     engine::Handle<Coins> _coins;
     /// The bolt machine: a plain object of the same container, which outlives this presenter's use of it.

@@ -9,6 +9,10 @@
 #include "cars/cars_test_fixture.hpp"
 #include "cars/parts/detail_view.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/repair_car.hpp"
+#include "cars/repair/repair_view.hpp"
+#include "cars/repair/camera_repair_select.hpp"
+#include "engine/di/di_container.hpp"
 #include "cars/repair/select_notif_check.hpp"
 #include "cars/repair/shop_cell.hpp"
 #include "cars/repair/ui_car_repair.hpp"
@@ -314,6 +318,21 @@ TEST_F(RepairPrecenterTest, TheBoltBadgeFollowsTheBoltMachine) {
     EXPECT_FALSE(boltBadge);
 }
 
+TEST_F(RepairPrecenterTest, TheContainersBoltMachineDrivesTheBoltBadge) {
+    engine::DiContainer container(W(), engine::Scene{});
+    auto bolts = std::make_shared<RepairCar>(W(), engine::Handle<CameraRepairSelect>{}, engine::Handle<RepairView>{},
+                                              nullptr);
+    container.Bind<RepairCar>().FromInstance(bolts);
+    container.Bind<PriorityDisplay>().FromInstance(display);
+    presenter = std::make_unique<RepairPrecenter>();
+    presenter->Inject(container);
+    presenter->Initialize();
+    boltBadge = true;
+    bolts->NotifCheck().Raise();
+    EXPECT_EQ(boltBadge, bolts->IsNotif()) << "the badge follows the machine's own answer";
+    presenter->Dispose();
+}
+
 // ---- the panel slide ------------------------------------------------------------------------
 
 TEST_F(RepairPrecenterTest, TwoQuickLayerPressesLeaveThePanelAtItsStart) {
@@ -511,6 +530,27 @@ TEST_F(RepairPrecenterTest, TheBuyButtonPaysAndEndsTheShopTutorialEvenWhenThePur
     EXPECT_TRUE(log.ContainsError("Pay"));
     EXPECT_TRUE(strip->slots.empty());
     EXPECT_TRUE(log.ContainsWarning("shop tutorial")) << "the tutorial's end is asked for after every press";
+}
+
+TEST_F(RepairPrecenterTest, TheRepairViewsShopTutorialFocusesAShopCellAndABuyPressEndsIt) {
+    auto* view = W().CreateObject("Repair View")->AddComponent<RepairView>();
+    GiveMoney(0);
+    Initialize();
+    EXPECT_EQ(view->_shopView.Get(), shop) << "the presenter hands the view its shop";
+    auto order = BmwOrder();
+    shop->LoadShop(order.get(), [this](ShopCell& cell) { presenter->Pay(cell); });
+    W().RunFrames(1);
+    carUI->ShopOpen->Press();
+    view->StartShopTutorialBTN(1);
+    const auto body = UIShop::CellsOf(shop->bodyParent.Get());
+    ASSERT_GE(body.size(), 2u);
+    EXPECT_FLOAT_EQ(body[0]->GetComponent<engine::CanvasGroup>()->alpha, UIShop::kDimmedAlpha);
+    ShopCell* focused = body[1]->GetComponent<ShopCell>();
+    EXPECT_FALSE(body[0]->GetComponent<ShopCell>()->Pay->Interactable());
+    focused->Pay->Press();
+    EXPECT_EQ(W().Prefs().GetInt(RepairView::kShopTutorialKey), 1) << "ended although the purchase failed";
+    EXPECT_FLOAT_EQ(body[0]->GetComponent<engine::CanvasGroup>()->alpha, 1.f) << "every cell is back";
+    EXPECT_TRUE(body[0]->GetComponent<ShopCell>()->Pay->Interactable());
 }
 
 // ---- windows --------------------------------------------------------------------------------

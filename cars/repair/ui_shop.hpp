@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cars/repair/shop_cell.hpp"
+#include "cars/repair/shop_tutorial_cells.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/handle_codec.hpp"
@@ -21,7 +22,7 @@ namespace game {
 struct Order;
 class DetailsName;
 
-class UIShop final : public IWindows {
+class UIShop final : public IWindows, public IShopTutorialCells {
 public:
     static constexpr std::string_view kTitle = "UIShop";
     /// Opacity of the cells the shop tutorial dims.
@@ -53,9 +54,9 @@ public:
 
     /// Only cell `visibleIndex` of the visible list (body when none is) stays
     /// opaque and usable; the others are dimmed and let the pointer through.
-    void SetVisibleCellOnly(int visibleIndex);
+    void SetVisibleCellOnly(int visibleIndex) override;
     /// Every cell of the three lists opaque, usable and catching the pointer again.
-    void RestoreAllCellsAlpha();
+    void RestoreAllCellsAlpha() override;
 
     /// The live cells of a list in order (cells being destroyed are left out).
     static std::vector<engine::GameObject*> CellsOf(engine::Transform* container);
