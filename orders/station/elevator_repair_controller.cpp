@@ -83,6 +83,10 @@ engine::Routine ElevatorRepairController::Repair() {
     if (!car || !detector->IsInZone(car)) co_return;
     OwnedCarComponent* comp = car->GetComponent<OwnedCarComponent>();
     if (!comp) co_return;
+    if (comp->onRepairStation) {
+        engine::LogWarning("ElevatorRepairController: '{}' is on the lift station's visit", car->Name());
+        co_return;
+    }
 
     // Everything is checked before the car is touched: a refused repair leaves it where it stands.
     const std::optional<StationOffer> offer = station::FindOffer(GetWorld(), catalog, comp->CarKey_OwnedCar);
