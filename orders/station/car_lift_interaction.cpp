@@ -209,7 +209,11 @@ engine::Routine CarLiftInteraction::PlayInteractCutsceneAndOpenPanel() {
     }
     engine::Transform& carT = car->GetTransform();
     if (engine::Transform* start = carStartPoint.Get()) carT.SetPositionAndRotation(start->Position(), start->Rotation());
-    if (engine::Transform* entry = entryPoint.Get()) carT.SetLocalPosition(entry->Position());
+    engine::Transform* entry = entryPoint.Get();
+    if (!entry) {
+        if (IStationLift* lift = StationLift()) entry = lift->CarPlace();
+    }
+    if (entry) carT.SetLocalPosition(entry->Position());
 
     // The fitting as it stands now, which the repair and tuning scenes restore.
     const std::vector<DetailView*> parts = car->GetComponentsInChildren<DetailView>(true);
@@ -237,7 +241,10 @@ void CarLiftInteraction::OnReturn() {
 }
 
 engine::Task<void> CarLiftInteraction::RaiseOntoLift(engine::GameObject& car, IStationLift& lift) {
-    if (engine::Transform* entry = entryPoint.Get()) {
+    // Without a place of its own the car stands on the lift's platform and rides with it.
+    engine::Transform* entry = entryPoint.Get();
+    if (!entry) entry = lift.CarPlace();
+    if (entry) {
         car.GetTransform().SetParent(entry, true);
         car.GetTransform().SetLocalPosition(glm::vec3(0.f));
         car.GetTransform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));

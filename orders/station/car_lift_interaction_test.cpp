@@ -144,6 +144,22 @@ TEST_F(LiftStation, RepairBuildsTheCarsOwnOrderAndReturnLetsGoOfTheCar) {
     EXPECT_EQ(station->CurrentCar(), nullptr);
 }
 
+TEST_F(LiftStation, WithoutAnEntryPointTheCarRidesOnTheLiftsPlatform) {
+    station->entryPoint = nullptr;
+    engine::Transform* spot = &Object("Car Spot", &Lift(kStationLift)->GetTransform())->GetTransform();
+    spot->SetPosition({-2, 0.3f, 9});
+    Lift(kStationLift)->place = spot;
+    engine::GameObject* car = MakeCar("bmw", "car-8");
+    Pick(car);
+    station->OpenActionPanel();
+    Flight();
+    EXPECT_EQ(car->GetTransform().Position(), spot->Position()) << "frozen on the lift's spot";
+    repairBtn->onClick.Invoke();
+    W().RunFrames(3);
+    EXPECT_EQ(car->GetTransform().Parent(), spot);
+    EXPECT_EQ(car->GetTransform().LocalPosition(), glm::vec3(0));
+}
+
 TEST_F(LiftStation, TuningOpensTheTuningSceneWithTheCarsCurrentDamage) {
     engine::GameObject* car = MakeCar("bmw", "car-7");
     car->GetComponent<OwnedCarComponent>()->Breakdowns = {{"hood", EBreak::Replacement, false}};

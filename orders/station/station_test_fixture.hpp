@@ -43,7 +43,9 @@ public:
     int ups = 0;
     int downs = 0;
     bool up = false;
+    engine::Handle<engine::Transform> place;
 
+    engine::Transform* CarPlace() const override { return place.Get(); }
     int LiftId() const override { return id; }
     bool IsActive() const override { return active; }
     std::shared_ptr<const Order> CurrentOrder() const override { return order; }
