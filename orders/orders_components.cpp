@@ -1,7 +1,13 @@
 #include "engine/core/component_types.hpp"
 #include "engine/core/message_registry.hpp"
 #include "frame/game_components.hpp"
+#include "orders/board/ui_button_new_orders.hpp"
+#include "orders/board/ui_order_cell.hpp"
+#include "orders/board/ui_orders.hpp"
 #include "orders/clock/day_controller.hpp"
+#include "orders/lifts/elevator.hpp"
+#include "orders/lifts/elevator_manager.hpp"
+#include "orders/presenter/order_installer.hpp"
 #include "orders/clock/day_cycle_manager.hpp"
 #include "orders/clock/day_ui_updater.hpp"
 #include "orders/clock/game_time_manager.hpp"
@@ -24,6 +30,13 @@
 namespace game {
 void RegisterOrdersComponents() {
     using engine::ComponentTypes;
+    // Repair orders, the order board and the car lifts.
+    ComponentTypes::Register<UIOrders>("UIOrders");
+    ComponentTypes::Register<UIOrderCell>("UIOrderCell");
+    ComponentTypes::Register<UIButtonNewOrders>("UIButtonNewOrders");
+    ComponentTypes::Register<Elevator>("Elevator");
+    ComponentTypes::Register<ElevatorManager>("ElevatorManager");
+    ComponentTypes::Register<OrderInstaller>("OrderInstaller");
     // The lift station, its hand-over manager and the lift zone.
     ComponentTypes::Register<TuningManager>("TuningManager");
     ComponentTypes::Register<CarLiftInteraction>("CarLiftInteraction");

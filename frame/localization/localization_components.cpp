@@ -31,6 +31,7 @@ void RegisterLocalizationComponents() {
     ComponentTypes::Register<NameTag>("NameTag");
     ComponentTypes::Register<DoNotTranslate>("DoNotTranslate");
     ComponentTypes::Register<VoicePlayer>("VoicePlayer");
+    MessageRegistry::Register<LanguageBtn>("OnClick_SetLanguage", &LanguageBtn::OnClick_SetLanguage);
     MessageRegistry::Register<TextLanguage>("RefreshText", &TextLanguage::RefreshText);
     MessageRegistry::Register<TextLanguage, std::string>("ChangeTextTo", &TextLanguage::ChangeTextTo);
     MessageRegistry::Register<FontAdapter>("RefreshText", &FontAdapter::RefreshText);

@@ -1,0 +1,142 @@
+// The game's main road played headless through the engine's input, as a player
+// does it: the first launch lands in the tutorial, the player clicks through its
+// first stages, walks to his car, gets in with E (which moves the tutorial on),
+// drives off and gets out with F, and quits. A second run goes through the menu
+// and the loading screen to the garage and finds the car where it was left, the
+// tutorial at the stage it reached and the money as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "driving/enter_exit/kobal_enter_exit_player.hpp"
+#include "driving/enter_exit/kobal_enter_exit_vehicle.hpp"
+#include "driving/player/first_person_player.hpp"
+#include "driving/vehicle/torqa_car_controller.hpp"
+#include "engine/base/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/scripted_input.hpp"
+#include "engine/register/engine_components.hpp"
+#include "engine/testing/headless_world.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "frame/game_components.hpp"
+#include "frame/wallet/coins.hpp"
+#include "orders/tutorial/tutorial_manager.hpp"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+/// Frames until `done` holds, at most `seconds` of game time; whether it held.
+bool Until(engine::World& world, const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds; t += kFrame) {
+        if (done()) return true;
+        world.Frame(kFrame);
+    }
+    return done();
+}
+
+/// A left click on the middle of the named interface object.
+void ClickOn(engine::World& world, engine::ScriptedInput& input, const char* path) {
+    engine::GameObject* go = world.Find(path);
+    ASSERT_NE(go, nullptr) << path;
+    auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform());
+    ASSERT_NE(rect, nullptr) << path;
+    const auto corners = rect->GetWorldCorners();
+    input.Click(0, glm::vec2((corners[0] + corners[2]) * 0.5f));
+    world.Advance(4 * kFrame, kFrame);
+}
+
+/// The executable's start: scene 0 of the build list on a 1280x720 screen.
+void StartGame(engine::World& world) {
+    world.Input().SetScreenSize({1280, 720});
+    ASSERT_TRUE(world.LoadScene(0));
+    world.Advance(0.4, kFrame);
+}
+
+TEST(MainRoad, FirstLaunchTutorialThenTheGarageKeepsWhatThePlayerDid) {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    engine::testing::HeadlessWorld hw({.realContent = true});
+    glm::vec3 parkedAt{0.f};
+    int stageReached = -1;
+    {
+        engine::World& world = hw.GetWorld();
+        engine::ScriptedInput input(world.Input());
+        engine::LogCapture log;
+        StartGame(world);
+        ASSERT_EQ(world.GetActiveScene().Name(), "Tutorial") << "a first launch lands in the tutorial";
+
+        auto* tutorial = world.FindObjectOfType<TutorialManager>();
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ(tutorial->currentStageIndex, 0);
+        // Through the first stages with the panel's Next button, up to the stage
+        // that asks the player to get into his car.
+        while (tutorial->currentStageIndex < 4) {
+            const int before = tutorial->currentStageIndex;
+            ClickOn(world, input, "Canvas/Interface/Main Panels/Tutorial Panel/Tutorial Next");
+            ASSERT_EQ(tutorial->currentStageIndex, before + 1) << "Next moves the tutorial on";
+        }
+
+        auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+        auto* kit = world.FindObjectOfType<Kobal_EnterExitPlayer>();
+        engine::GameObject* bmw = world.Find("BMW");
+        ASSERT_TRUE(player && kit && bmw);
+        auto* car = bmw->GetComponent<Torqa_CarController>();
+        ASSERT_NE(car, nullptr);
+
+        // Look down a little, walk to the car, get in.
+        input.PressMouse(1);
+        input.MoveMouseBy({0, -100});
+        world.Frame(kFrame);
+        input.ReleaseMouse(1);
+        input.Press(engine::Key::W);
+        const bool reached = Until(world, [&] { return kit->targetVehicle.Get() != nullptr; }, 4.0);
+        input.Release(engine::Key::W);
+        ASSERT_TRUE(reached);
+        world.Advance(0.2, kFrame);
+        input.Tap(engine::Key::E);
+        world.Advance(0.3, kFrame);
+        ASSERT_NE(kit->inVehicle.Get(), nullptr);
+        EXPECT_EQ(tutorial->currentStageIndex, 5) << "getting in finishes the tutorial's stage 4";
+
+        input.Press(engine::Key::W);
+        world.Advance(2.0, kFrame);
+        input.Release(engine::Key::W);
+        input.Press(engine::Key::S);
+        Until(world, [&] { return car->speed < 2.0f; }, 5.0);
+        input.Release(engine::Key::S);
+        world.Advance(1.0, kFrame);
+        input.Tap(engine::Key::F);
+        world.Advance(0.3, kFrame);
+        ASSERT_EQ(kit->inVehicle.Get(), nullptr);
+        parkedAt = bmw->GetTransform().Position();
+        EXPECT_GT(glm::distance(parkedAt, glm::vec3(-2.75f, 0.f, -5.f)), 5.f) << "the car was driven away";
+        stageReached = tutorial->currentStageIndex;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
+
+    // The second run: quit saved everything; the menu's Play goes through the loading screen.
+    engine::World& world = hw.Restart();
+    engine::ScriptedInput input(world.Input());
+    engine::LogCapture log;
+    StartGame(world);
+    ASSERT_EQ(world.GetActiveScene().Name(), "Start") << "a later launch shows the menu";
+    ClickOn(world, input, "Canvas/Main Menu/Menu Panel/Play");
+    ASSERT_TRUE(Until(world, [&] { return world.GetActiveScene().Name() == "Garage"; }, 15.0));
+    world.Advance(1.0, kFrame);
+
+    engine::GameObject* bmw = world.Find("BMW");
+    ASSERT_NE(bmw, nullptr);
+    EXPECT_LT(glm::distance(bmw->GetTransform().Position(), parkedAt), 0.5f) << "the car is where it was left";
+    auto* tutorial = world.FindObjectOfType<TutorialManager>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->currentStageIndex, stageReached) << "the tutorial resumes where it was";
+    ASSERT_NE(Coins::Instance(), nullptr);
+    EXPECT_EQ(world.Prefs().GetInt("coins", -1), 1000);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace game
