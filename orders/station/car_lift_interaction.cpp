@@ -16,7 +16,9 @@
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "monetization/ads/adwell_ads.hpp"
 #include "orders/model/order.hpp"
+#include "orders/presenter/activate_order.hpp"
 #include "orders/station/elevator_car_detector.hpp"
+#include "orders/station/elevator_links.hpp"
 #include "orders/station/station_car.hpp"
 #include "orders/station/station_links.hpp"
 #include "orders/station/tuning_manager.hpp"
@@ -45,6 +47,11 @@ float Ease(float elapsed, float duration) {
 
 void CarLiftInteraction::Inject(engine::DiContainer& container) {
     _activateOrder = container.TryResolve<IStationOrders>();
+    if (_activateOrder) return;
+    if (ActivateOrder* presenter = container.TryResolve<ActivateOrder>()) {
+        _presenterLink = std::make_unique<ActivateOrderLink>(*presenter);
+        _activateOrder = _presenterLink.get();
+    }
 }
 
 void CarLiftInteraction::Awake() {

@@ -111,7 +111,6 @@ TEST_F(LiftZone, ARepairThatCannotGoOnTheRepairLiftIsRefusedAndTheCarStaysWhereI
 
 TEST_F(LiftZone, TheOrderNamesTheCarsOwnModelAndKeepsMissingParts) {
     engine::GameObject* car = MakeCar("volga", "zone-car");
-    offers.push_back({"volga", "ShopCar_volga"});
     car->GetComponent<OwnedCarComponent>()->Breakdowns = {{"hood", EBreak::Repair, false},
                                                            {"door_l", EBreak::None, true}};
     Pick(car);

@@ -63,9 +63,7 @@ public:
 IStationLiftSet* LiftSetOn(engine::World& world, engine::GameObject* holder);
 
 /// The lift that `hit` belongs to: on it or on one of its parents; null when none.
-inline IStationLift* LiftOf(const engine::GameObject* hit) {
-    return hit ? hit->GetComponentInParent<IStationLift>(true) : nullptr;
-}
+IStationLift* LiftOf(const engine::GameObject* hit);
 
 /// The lift under the screen centre of the main camera within `maxDistance`, on the layer
 /// "ElevatorLayer"; null when none (or no camera, or no such layer).
