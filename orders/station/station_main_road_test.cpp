@@ -28,10 +28,13 @@
 #include "frame/persistence/vehicle_seat_hooks.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "frame/wallet/coins.hpp"
+#include "orders/lifts/elevator.hpp"
+#include "orders/lifts/elevator_manager.hpp"
 #include "orders/quests/quest_manager.hpp"
 #include "orders/quests/quest_panels.hpp"
 #include "orders/station/car_lift_interaction.hpp"
 #include "orders/station/elevator_car_detector.hpp"
+#include "orders/station/elevator_repair_controller.hpp"
 #include "orders/station/tuning_manager.hpp"
 #include "tuning/fitting/tuning_car_storage.hpp"
 
@@ -98,6 +101,26 @@ protected:
         return world;
     }
 
+    /// The car, damaged, placed in the lift zone and picked there by the player's look.
+    void PlaceAndPick(engine::World& world, engine::GameObject* car, ElevatorCarDetector* detector) {
+        auto* owned = car->GetComponent<OwnedCarComponent>();
+        // The car comes in damaged: a hood to repair and a missing trunk lid.
+        owned->Breakdowns = {{"hood", EBreak::Repair, false}, {"trunk", EBreak::None, true}};
+        owned->LoadDetails();
+        const glm::vec3 zone = detector->GetTransform().Position() + glm::vec3(0, 0.1f, 0);
+        car->GetComponent<engine::Rigidbody>()->SetPosition(zone);
+        car->GetTransform().SetPosition(zone);
+        ASSERT_TRUE(Until(world, [&] { return detector->IsInZone(car); }, 1.0)) << "admitted to the zone";
+        engine::GameObject* eye = world.CreateObject("Test Eye");
+        eye->AddComponent<engine::Camera>();
+        detector->playerCamera = eye->GetComponent<engine::Camera>();
+        eye->GetTransform().SetPosition(zone + glm::vec3(0, 0.8f, -3.2f));
+        eye->GetTransform().LookAt(zone + glm::vec3(0, 0.5f, 0));
+        ASSERT_TRUE(Until(world, [&] { return detector->LookedCar() == owned; }, 0.5));
+        detector->selectButton.Get()->onClick.Invoke();
+        ASSERT_EQ(detector->LastCar(), car);
+    }
+
     engine::testing::HeadlessWorld hw;
     bool added = false;
 };
@@ -118,24 +141,8 @@ TEST_F(StationMainRoad, RepairedOnTheStationTheCarKeepsItsFittingPriceAndDriverA
         ASSERT_NE(coins, nullptr);
         const int money = coins->Coin();
 
-        // The car comes in damaged: a hood to repair and a missing trunk lid.
-        owned->Breakdowns = {{"hood", EBreak::Repair, false}, {"trunk", EBreak::None, true}};
-        owned->LoadDetails();
-        // Placed in the lift zone, in front of the repair lift.
-        const glm::vec3 zone = detector->GetTransform().Position() + glm::vec3(0, 0.1f, 0);
-        car->GetComponent<engine::Rigidbody>()->SetPosition(zone);
-        car->GetTransform().SetPosition(zone);
-        ASSERT_TRUE(Until(world, [&] { return detector->IsInZone(car); }, 1.0)) << "admitted to the zone";
-
-        // The player looks at it and picks it.
-        engine::GameObject* eye = world.CreateObject("Test Eye");
-        eye->AddComponent<engine::Camera>();
-        detector->playerCamera = eye->GetComponent<engine::Camera>();
-        eye->GetTransform().SetPosition(zone + glm::vec3(0, 0.8f, -3.2f));
-        eye->GetTransform().LookAt(zone + glm::vec3(0, 0.5f, 0));
-        ASSERT_TRUE(Until(world, [&] { return detector->LookedCar() == owned; }, 0.5));
-        detector->selectButton.Get()->onClick.Invoke();
-        ASSERT_EQ(detector->LastCar(), car);
+        PlaceAndPick(world, car, detector);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(station->interactButton.Get()->GetGameObject().ActiveSelf()) << "the pick offers the station";
 
         station->interactButton.Get()->onClick.Invoke();
@@ -224,6 +231,53 @@ TEST_F(StationMainRoad, RepairedOnTheStationTheCarKeepsItsFittingPriceAndDriverA
     ASSERT_NE(kit, nullptr);
     ASSERT_NE(kit->inVehicle.Get(), nullptr);
     EXPECT_EQ(&kit->inVehicle.Get()->GetGameObject(), car) << "the player in his car";
+}
+
+TEST_F(StationMainRoad, TheLiftZoneRepairsOnTheRepairLiftAndBringsTheCarBackWithWhatWasDone) {
+    engine::World& world = Start();
+    auto* detector = world.FindObjectOfType<ElevatorCarDetector>();
+    auto* zoneRepair = world.FindObjectOfType<ElevatorRepairController>();
+    auto* lifts = world.FindObjectOfType<ElevatorManager>();
+    engine::GameObject* car = CarById(world, kBmwId);
+    ASSERT_TRUE(detector && zoneRepair && lifts && car);
+    Elevator* repairLift = lifts->GetRepairElevator();
+    ASSERT_NE(repairLift, nullptr);
+    repairLift->ActivateElevator();  // unlocked at a level-up in play
+    PlaceAndPick(world, car, detector);
+    if (HasFatalFailure()) return;
+
+    zoneRepair->OnRepairPressed();
+    ASSERT_TRUE(Until(world, [&] { return LoadCarOrder::instance().Get() != nullptr; }, 8.0)) << "the repair scene";
+    world.Advance(0.5, kFrame);
+    const auto order = LoadCarOrder::GetOrder();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->CarType, CarTypeEnum::BMW) << "the car's own model";
+    EXPECT_EQ(repairLift->CurrentOrder(), order);
+    EXPECT_FALSE(car->ActiveSelf()) << "the lift shows the car meanwhile";
+    DetailView* trunk = LoadCarOrder::FindOnName("trunk").Get();
+    DetailView* hood = LoadCarOrder::FindOnName("hood").Get();
+    ASSERT_TRUE(trunk && hood);
+    EXPECT_FALSE(trunk->IsSet) << "missing in the scene as on the car";
+
+    // Only the hood gets repaired; the scene closes not done.
+    hood->GetDetailData().BreakType = EBreak::None;
+    ASSERT_FALSE(LoadCarOrder::IsDone());
+    AdaptiveSceneController::Instance()->CloseAdaptiveScene(false);
+    ASSERT_TRUE(Until(world, [&] { return !zoneRepair->IsRepairing(); }, 8.0));
+
+    EXPECT_TRUE(car->ActiveSelf()) << "back, not left hidden on the lift";
+    const glm::vec3 exitAt = zoneRepair->exitPoint.Get()->Position();
+    EXPECT_LT(glm::distance(glm::vec2(car->GetTransform().Position().x, car->GetTransform().Position().z),
+                            glm::vec2(exitAt.x, exitAt.z)),
+              0.2f);
+    EXPECT_EQ(repairLift->CurrentOrder(), nullptr) << "the lift is free again";
+    EXPECT_FALSE(repairLift->HasCar());
+    const std::vector<Detail> left = {{"trunk", EBreak::None, true}};
+    EXPECT_EQ(car->GetComponent<OwnedCarComponent>()->Breakdowns, left);
+    const auto fitting = TuningCarStorage::LoadDetails_OwnedCar(kBmwId);
+    ASSERT_NE(Record(fitting, "hood"), nullptr);
+    EXPECT_EQ(Record(fitting, "hood")->DetailBreak.BreakType, EBreak::None) << "the repaired hood is kept";
+    EXPECT_TRUE(TuningManager::Instance()->CarId.empty()) << "the hand-over is released";
 }
 
 }  // namespace
