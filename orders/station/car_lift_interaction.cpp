@@ -68,10 +68,20 @@ void CarLiftInteraction::Awake() {
             if (!station || station->_currentCarGO.Get()) return;
             if (engine::Button* button = station->interactButton.Get()) button->GetGameObject().SetActive(true);
         });
+        // The picked car driven off again: nothing left to offer.
+        _carExited = detector->CarExited.Subscribe([self = engine::Handle<CarLiftInteraction>(this)] {
+            CarLiftInteraction* station = self.Get();
+            ElevatorCarDetector* zone = station ? station->_detector.Get() : nullptr;
+            if (!zone || zone->IsInZone(zone->LastCar())) return;
+            if (engine::Button* button = station->interactButton.Get()) button->GetGameObject().SetActive(false);
+        });
     }
 }
 
-void CarLiftInteraction::OnDestroy() { _carSelected.Reset(); }
+void CarLiftInteraction::OnDestroy() {
+    _carSelected.Reset();
+    _carExited.Reset();
+}
 
 IStationLift* CarLiftInteraction::StationLift() const {
     IStationLiftSet* set = LiftSetOn(GetWorld(), elevatorManager.Get());

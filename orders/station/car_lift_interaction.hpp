@@ -125,6 +125,7 @@ private:
     bool _isOnLift = false;
     bool _isBusy = false;
     engine::Subscription _carSelected;
+    engine::Subscription _carExited;
 };
 
 }  // namespace game

@@ -142,6 +142,16 @@ TEST_F(LiftStation, RepairBuildsTheCarsOwnOrderAndReturnLetsGoOfTheCar) {
     EXPECT_EQ(station->CurrentCar(), nullptr);
 }
 
+TEST_F(LiftStation, TheInteractionButtonShowsWhileThePickedCarStandsInTheZone) {
+    EXPECT_FALSE(interactBtn->GetGameObject().ActiveSelf());
+    engine::GameObject* car = MakeCar("bmw", "car-9");
+    Pick(car);
+    EXPECT_TRUE(interactBtn->GetGameObject().ActiveSelf());
+    car->GetTransform().SetPosition({0, 0.5f, 60});
+    W().RunFrames(3);
+    EXPECT_FALSE(interactBtn->GetGameObject().ActiveSelf());
+}
+
 TEST_F(LiftStation, WithoutAnEntryPointTheCarRidesOnTheLiftsPlatform) {
     station->entryPoint = nullptr;
     engine::Transform* spot = &Object("Car Spot", &Lift(kStationLift)->GetTransform())->GetTransform();
