@@ -31,6 +31,7 @@ struct GridSpec {
     bool warehouse = false;
     int countCell = 4;
     int sizeCell = 1;
+    std::string tuningConfig = "";
 };
 
 std::string GridScene(const GridSpec& g) {
@@ -45,7 +46,7 @@ std::string GridScene(const GridSpec& g) {
       "inventory": { "countCell": )" +
            std::to_string(g.countCell) + R"(, "sizeCell": )" + std::to_string(g.sizeCell) + R"( },
       "initCell": { "ref": 3 }, "noneCellCountWrite": { "ref": 4 }, "containerViewView": "TestViews",
-      "tuningConfig": "", "maxX": 4, "saveKey": ")" +
+      "tuningConfig": ")" + g.tuningConfig + R"(", "maxX": 4, "saveKey": ")" +
            g.saveKey + R"(", "isRepairStrip": )" + (g.repairStrip ? "true" : "false") + R"(, "isWarehouse": )" +
            (g.warehouse ? "true" : "false") + R"( } } ] } ] })";
 }
@@ -56,11 +57,19 @@ const char* kViews = R"({"viewItems": [
     {"key": "trunk", "view": {"prefab": [], "icon": "icon_trunk"}},
     {"key": "GasCan", "view": {"prefab": ["GasCan"], "icon": "icon_gas"}}]})";
 
+// A hood tuning part without an icon of its own, and a spoiler with one for a slot no view knows.
+const char* kTuning = R"({"TuningCarsDatas": [{"CarType": 1,
+    "BonnetsTuningDetails": [{"DetailKey": "t_hood", "Icon": "", "DetailType": 1, "Mesh": "CarbonHood",
+        "MeshMaterial": "carbon", "DetailData": {"Detail": "hood"}}],
+    "Spoilers": [{"DetailKey": "t_spoiler", "Icon": "icon_spoiler", "DetailType": 3, "Mesh": "Wing",
+        "MeshMaterial": "paint", "DetailData": {"Detail": "spoiler"}}]}]})";
+
 class ViewInventoryTest : public ::testing::Test {
 protected:
     ViewInventoryTest() {
         RegisterGameComponents();
         hw.AddFile("resources/TestViews.json", kViews);
+        hw.AddFile("resources/TestTuning.json", kTuning);
     }
 
     engine::World& W() { return hw.GetWorld(); }
@@ -137,6 +146,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {kEmpty, kEmpty, kEmpty, {"trunk", 1, "None"}}},
         LoadCase{"AKeyWithoutAViewIsDropped", {{"spoiler_x", 1, "None"}, {"hood", 1, "Nonsense"}}, {kEmpty, {"hood", 1, "None"}, kEmpty, kEmpty}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ViewInventoryTest, ATuningPartIsShownByItsCatalogueIconOrElseByThePartItReplaces) {
+    Store("strip::default", {{"t_hood", 1, "Repair"}, {"t_spoiler", 1, ""}, {"t_unknown", 1, ""}});
+    engine::LogCapture log;
+    ViewInventory* strip = MakeGrid({.tuningConfig = "TestTuning"});
+
+    ViewCellNotifRepair* hood = PartIn(*strip, 0);
+    EXPECT_EQ(hood->Name, "t_hood");
+    EXPECT_EQ(hood->Block.icon, "icon_hood");  // no icon of its own: the hood's view
+    ASSERT_TRUE(hood->DetailContent);
+    EXPECT_EQ(hood->DetailContent->Detail, "hood");
+    EXPECT_EQ(hood->DetailContent->TunningDetailKey, "t_hood");
+    EXPECT_EQ(hood->DetailContent->baseMesh, "CarbonHood");
+    EXPECT_EQ(hood->DetailContent->DetailType, TuningDetailType::Body);
+    EXPECT_EQ(hood->DetailContent->BreakType, EBreak::Repair);
+
+    ViewCellNotifRepair* spoiler = PartIn(*strip, 1);
+    EXPECT_EQ(spoiler->Name, "t_spoiler");
+    EXPECT_EQ(spoiler->Block.icon, "icon_spoiler");
+    EXPECT_EQ(spoiler->DetailContent->Detail, "spoiler");
+    EXPECT_TRUE(log.ContainsWarning("[ViewInventory] No ViewItem for 't_unknown'"));
+    EXPECT_TRUE(PartIn(*strip, 2)->Name.empty());
+}
 
 TEST_F(ViewInventoryTest, AnUnreadableRecordLeavesTheGridEmpty) {
     Prefs().SetString("strip::default", "{not json");

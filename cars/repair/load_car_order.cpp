@@ -164,8 +164,9 @@ void LoadCarOrder::Select() {
 // ---- the car of the order -------------------------------------------------
 
 void LoadCarOrder::Inject(engine::DiContainer&) {
-    // The presenter is a plain object of this scene's container; it takes the
-    // built car from Car() in its Initialize, so nothing is resolved here.
+    // The presenter, a plain object of this scene's container, takes the built
+    // car from Car() in its Initialize (after this loader's Awake), so the
+    // loader needs nothing from the container.
 }
 
 void LoadCarOrder::Awake() {
@@ -344,7 +345,8 @@ void LoadCarOrder::Start() {
         PrefsSync::AddKey(_carDetailsSave);
     }
     if (AdaptiveSceneController* controller = AdaptiveSceneController::Instance()) {
-        controller->OnSceneClosed.Add(this, &LoadCarOrder::CheckClose);
+        // Before the close's listeners: the lift rebuilds its car from this state.
+        controller->OnSceneClosing.Add(this, &LoadCarOrder::CheckClose);
         _closeSource = controller;
     }
 }
@@ -356,8 +358,8 @@ void LoadCarOrder::CheckClose(AdaptiveSceneController::SceneResult result) {
         _isDelete = true;
         return;
     }
-    // The lift rebuilds its car from this record right after the close; the
-    // scene's own end comes later in the frame, too late for it.
+    // The lift rebuilds its car from this record when the close reaches it;
+    // the scene's own end comes later in the frame, too late for it.
     SaveDetails();
 }
 
@@ -396,7 +398,7 @@ void LoadCarOrder::OnApplicationQuit() { SaveDetails(); }
 void LoadCarOrder::OnDestroy() {
     SaveDetails();
     if (AdaptiveSceneController* controller = _closeSource.Get())
-        controller->OnSceneClosed.Remove(this, &LoadCarOrder::CheckClose);
+        controller->OnSceneClosing.Remove(this, &LoadCarOrder::CheckClose);
     CheckDetail().Clear();
     // A stats wait dies with this object; the next scene starts a fresh one.
     Shared().statsPending = false;

@@ -36,7 +36,6 @@ struct Detail;
 struct SendAddScene;
 class DetailView;
 class CarSelector;
-class RepairPrecenter;
 
 class LoadCarOrder final : public engine::Component, public engine::IInjectable {
 public:
@@ -141,8 +140,6 @@ private:
     engine::Routine UpSelectLater();
 
     std::string _carDetailsSave;
-    /// Owned by the scene's container, which lives exactly as long as this scene.
-    RepairPrecenter* _repairPrecenter = nullptr;
     engine::Handle<CarSelector> _car;
     bool _isDelete = false;
     engine::Handle<AdaptiveSceneController> _closeSource;

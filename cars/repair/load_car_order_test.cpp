@@ -23,7 +23,7 @@ using testing::PartSpec;
 const std::vector<PartSpec> kParts = {
     {"hood", 4, true, 10.f}, {"door_l"}, {"engine", 2, true, 50.5f}, {"wheel_fl", -1, true, 5.f}};
 
-class LoadCarOrderTest : public testing::RepairSceneTest {
+class LoadCarOrderTest : public testing::RepairOverGarageTest {
 public:
     std::optional<LoadCarOrder::SerializableDetailsList> StoredState(const std::string& key) {
         if (!Prefs().HasKey(key)) return std::nullopt;
@@ -157,19 +157,15 @@ TEST_F(LoadCarOrderTest, TwoOrdersForTheSameCarAtTheSameLevelShareOneState) {
     EXPECT_EQ(LoadCarOrder::instance()->CarDetailsSaveKey(), PartStateKey(*first));
 }
 
-TEST_F(LoadCarOrderTest, ANotDoneCloseWritesThePartStateBeforeTheCloseListenersAfterItRun) {
+TEST_F(LoadCarOrderTest, ANotDoneCloseWritesThePartStateBeforeAnyListenerOfTheCloseReadsIt) {
     auto order = MakeOrder({{"engine", EBreak::Repair, false}});
     Open(order);
     TakeOff("hood");
+    // The lift listens in the garage, since before the scene opened, and reads the record
+    // when the close reaches it.
     std::optional<LoadCarOrder::SerializableDetailsList> seenByLift;
-    // The lift listens in the garage and rebuilds from the record right after the close.
-    controller->OnSceneClosed.Add([&](AdaptiveSceneController::SceneResult) {
-        W().Routines().Run([](LoadCarOrderTest* self, std::string key,
-                              std::optional<LoadCarOrder::SerializableDetailsList>* out) -> engine::Routine {
-            co_await engine::WaitForFixedUpdate();
-            *out = self->StoredState(key);
-        }(this, PartStateKey(*order), &seenByLift));
-    });
+    controller->OnSceneClosed.Add(
+        [&](AdaptiveSceneController::SceneResult) { seenByLift = StoredState(PartStateKey(*order)); });
 
     Close(false);
 
@@ -180,6 +176,8 @@ TEST_F(LoadCarOrderTest, ANotDoneCloseWritesThePartStateBeforeTheCloseListenersA
     EXPECT_EQ(seenByLift->details[2].DetailBreak.BreakType, EBreak::Repair);
     EXPECT_TRUE(seenByLift->details[2].IsSet);
     EXPECT_NE(std::ranges::find(PrefsSync::KeyList(), PartStateKey(*order)), PrefsSync::KeyList().end());
+    // The unload afterwards leaves the record as the close wrote it.
+    EXPECT_EQ(engine::JsonUtility::ToJson(*StoredState(PartStateKey(*order))), engine::JsonUtility::ToJson(*seenByLift));
 }
 
 TEST_F(LoadCarOrderTest, ADoneCloseDeletesTheKeyAndNothingWritesItAgain) {

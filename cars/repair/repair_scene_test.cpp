@@ -15,6 +15,7 @@
 #include "cars/repair/repair_installer.hpp"
 #include "cars/repair/repair_scene_test_fixture.hpp"
 #include "cars/root/car_selector.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/component_types.hpp"
 #include "engine/core/content.hpp"
 #include "engine/di/di_container.hpp"
@@ -64,9 +65,9 @@ struct StartProbe final : engine::Component {
     static void Describe(engine::TypeBuilder<StartProbe>&) {}
 };
 
-class RepairSceneFlow : public testing::RepairSceneTest {
+class RepairSceneFlow : public testing::RepairOverGarageTest {
 protected:
-    RepairSceneFlow() : RepairSceneTest(true) {
+    RepairSceneFlow() : RepairOverGarageTest(true) {
         engine::ComponentTypes::Register<ProbeInstaller>("TestProbeInstaller");
         engine::ComponentTypes::Register<StartProbe>("TestStartProbe");
         gTrace = &trace;
@@ -142,6 +143,24 @@ TEST_F(RepairSceneFlow, TheSceneInjectsThenCreatesTheLoaderBeforeTheStripThenIni
     ASSERT_TRUE(context->Container());
     EXPECT_EQ(context->Container()->TryResolve<LoadCarOrder>(), LoadCarOrder::instance().Get());
     EXPECT_EQ(context->Container()->TryResolve<ViewInventory>(), Strip());
+}
+
+TEST_F(RepairSceneFlow, TheContentsSceneOpensAndClosesWithoutAnUnexpectedErrorOrWarning) {
+    engine::LogCapture log;
+    Open(BmwOrder({{"hood", EBreak::Repair, false}}));
+    TakeIntoStrip("hood");
+    Close(false);
+    std::vector<std::string> unexpected;
+    for (const engine::LogEntry& e : log.Entries()) {
+        if (e.level != engine::LogLevel::Error && e.level != engine::LogLevel::Warning) continue;
+        // Trace lines the game writes at error level: the loader's marker, the stack views'
+        // trace of what they show, the parts catalogue's trace of its rows.
+        if (e.text == "1" || e.text.starts_with("Key: ") || e.text.starts_with("DetailsCount: ") ||
+            e.text == "ADD Detail")
+            continue;
+        unexpected.push_back(e.text);
+    }
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
 }
 
 TEST_F(RepairSceneFlow, ABoardOrderShowsItsOwnDamageAndANotDoneCloseKeepsTheCarsState) {

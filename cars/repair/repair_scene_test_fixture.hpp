@@ -27,9 +27,9 @@ inline const char* kTestRepairScene = R"({"objects":[
     {"id":2,"name":"Car Loader","components":[{"id":3,"type":"LoadCarOrder",
         "fields":{"carTarget":{"ref":1},"config":""}}]}]})";
 
-class RepairSceneTest : public CarsTest {
+class RepairOverGarageTest : public CarsTest {
 protected:
-    explicit RepairSceneTest(bool realContent = false) : CarsTest(realContent) {}
+    explicit RepairOverGarageTest(bool realContent = false) : CarsTest(realContent) {}
 
     /// The car "testcar" (shop and owned templates with the same parts, the
     /// owned one in reverse order), the garage and, unless `repairScene` is

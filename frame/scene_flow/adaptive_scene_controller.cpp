@@ -87,6 +87,7 @@ bool AdaptiveSceneController::Close(SceneResult result, const ClosedCallback& ca
         return false;
     }
     _closing = true;
+    OnSceneClosing.Raise(result);
     OnSceneClosed.Raise(result);
     if (callback) callback(result);
     if (tuningClose) CloseTuningSceneAction.Raise(result);

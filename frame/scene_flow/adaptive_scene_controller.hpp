@@ -56,6 +56,9 @@ public:
 
     /// Raised by every accepted opening, with its record.
     engine::Event<const SendAddScene&> OnSceneLoaded;
+    /// Raised by every close before OnSceneClosed: the closing scene writes here
+    /// what the listeners of the close read (the repair scene its part states).
+    engine::Event<SceneResult> OnSceneClosing;
     /// Raised by every close, before the scene goes.
     engine::Event<SceneResult> OnSceneClosed;
     /// Raised by CloseTuningScene only, after OnSceneClosed, with the same result.

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cars/catalogue/tuning_details_config.hpp"
-#include "cars/inventory/cells/car_part_fitting.hpp"
 #include "cars/inventory/cells/part_cell_lookups.hpp"
 #include "cars/inventory/cells/view_cell_notif_inventory.hpp"
 #include "cars/inventory/cells/view_cell_notif_repair.hpp"
@@ -18,9 +17,9 @@
 namespace game {
 namespace {
 
-class CarPartCellsTest : public testing::RepairSceneTest {
+class CarPartCellsTest : public testing::RepairOverGarageTest {
 protected:
-    CarPartCellsTest() : RepairSceneTest(true) {}
+    CarPartCellsTest() : RepairOverGarageTest(true) {}
 
     void SetUp() override {
         hw.AddScene("TestGarage", testing::kTestGarageScene);
@@ -130,24 +129,17 @@ TEST_F(CarPartCellsTest, TwoViewsAreTheSameItemOnlyForTheSamePartWithTheSameDama
     EXPECT_FALSE(repairState->IsEquals(nullptr));
 }
 
-TEST_F(CarPartCellsTest, ADragHandsACopyOfThePartToTheSceneAndTheDropOffersItToTheFittingCell) {
+TEST_F(CarPartCellsTest, ADragHandsACopyOfThePartToTheSceneAndADropWithoutAFittingCellIsRefused) {
     ViewCellNotifRepair* cell = RepairCell();
     ViewCellNotifRepair* drag = RepairCell();
     cell->DetailContent = DetailData("door_fl", "", TuningDetailType::None, "", "", EBreak::Replacement);
     cell->SelectForDrag(*drag);
     EXPECT_EQ(LoadCarOrder::SelectDetail(), cell->DetailContent);
     EXPECT_EQ(drag->DetailContent, cell->DetailContent);
+    drag->DetailContent->BreakType = EBreak::None;
+    EXPECT_EQ(LoadCarOrder::SelectDetail()->BreakType, EBreak::Replacement);
 
-    EXPECT_FALSE(cell->OfferToCar());  // no fitting cell
-    std::string offered;
-    CarPartFitting::Announce([&](const DetailData& part) {
-        offered = part.Detail;
-        return true;
-    });
-    EXPECT_TRUE(cell->OfferToCar());
-    EXPECT_EQ(offered, "door_fl");
-    CarPartFitting::Withdraw();
-    EXPECT_FALSE(cell->OfferToCar());
+    EXPECT_FALSE(cell->OfferToCar());  // this scene has no fitting cell
 }
 
 TEST_F(CarPartCellsTest, AWarehousePartWithoutACarIdShowsItsNameAndBadgeButNoPictureOrPrice) {

@@ -2,9 +2,9 @@
 
 #include "cars/catalogue/car_details_config.hpp"
 #include "cars/catalogue/tuning_details_config.hpp"
-#include "cars/inventory/cells/car_part_fitting.hpp"
 #include "cars/inventory/cells/part_cell_lookups.hpp"
 #include "cars/parts/detail_view.hpp"
+#include "cars/repair/car_cell.hpp"
 #include "cars/repair/load_car_order.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
@@ -115,7 +115,10 @@ void ViewCellNotifRepair::SelectForDrag(Inventory::InteractiveCell& dragImage) {
     if (auto* drag = dynamic_cast<ViewCellNotifRepair*>(&dragImage)) drag->DetailContent = DetailContent;
 }
 
-bool ViewCellNotifRepair::OfferToCar() { return DetailContent && CarPartFitting::Offer(*DetailContent); }
+bool ViewCellNotifRepair::OfferToCar() {
+    CarCell* fitting = CarCell::Instance();
+    return DetailContent && fitting && fitting->AddDetail(&*DetailContent);
+}
 
 void ViewCellNotifRepair::Describe(engine::TypeBuilder<ViewCellNotifRepair>& t) {
     t.Base<Inventory::InteractiveCell>();
