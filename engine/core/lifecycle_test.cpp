@@ -1,6 +1,7 @@
 // Pins the lifecycle contract written in docs/architecture.md.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,37 @@ TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrameAndHandlesReadNone) {
     EXPECT_FALSE(goh);
     EXPECT_FALSE(ch);  // children go with their parent
     EXPECT_EQ(w.Find("child"), nullptr);
+}
+
+// Walks the world when it goes, as a component that saves through a scene service does.
+struct WorldWalker : Component {
+    std::vector<std::string>* seen = nullptr;
+    void OnDestroy() override {
+        GetWorld().ForEachObject([this](GameObject& go) { seen->push_back(go.Name()); }, true);
+    }
+};
+
+TEST_F(Lifecycle, AChildThatWalksTheWorldWhenItGoesNeverMeetsASiblingThatIsAlreadyGone) {
+    for (bool teardown : {false, true}) {
+        SCOPED_TRACE(teardown ? "the world ends" : "the parent is destroyed");
+        std::vector<std::string> seen;
+        {
+            testing::HeadlessWorld local;
+            World& lw = local.GetWorld();
+            GameObject* parent = lw.CreateObject("parent");
+            for (const char* name : {"first", "second"}) {
+                GameObject* child = lw.CreateObject(name);
+                child->GetTransform().SetParent(&parent->GetTransform());
+            }
+            lw.Find("parent/second")->AddComponent<WorldWalker>()->seen = &seen;
+            if (!teardown) {
+                lw.Destroy(parent);
+                lw.Frame(0.01);
+            }
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "first"), 0) << "freed before its sibling's OnDestroy";
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "second"), 1);
+    }
 }
 
 TEST_F(Lifecycle, ADestroyedComponentIsRemovedAtTheEndOfTheFrame) {

@@ -396,8 +396,14 @@ void World::DestroyNow(GameObject& go, bool parentGoing) {
         c._destroyPending = true;
         if (c._awoken && c.IsBehaviour()) c.OnDestroy();
     }
+    // Each child leaves the list as it goes: a later child's OnDestroy that walks
+    // the world must not reach an elder sibling that is already freed.
     auto children = go._transform->_children;
-    for (Transform* child : children) DestroyNow(child->GetGameObject(), true);
+    for (Transform* child : children) {
+        DestroyNow(child->GetGameObject(), true);
+        auto& list = go._transform->_children;
+        list.erase(std::remove(list.begin(), list.end(), child), list.end());
+    }
     go._transform->_children.clear();
     // Detach from the hierarchy.
     if (Transform* p = go._transform->_parent) {

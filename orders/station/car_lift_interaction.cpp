@@ -16,7 +16,9 @@
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "monetization/ads/adwell_ads.hpp"
 #include "orders/model/order.hpp"
+#include "orders/presenter/activate_order.hpp"
 #include "orders/station/elevator_car_detector.hpp"
+#include "orders/station/elevator_links.hpp"
 #include "orders/station/station_car.hpp"
 #include "orders/station/station_links.hpp"
 #include "orders/station/tuning_manager.hpp"
@@ -45,6 +47,11 @@ float Ease(float elapsed, float duration) {
 
 void CarLiftInteraction::Inject(engine::DiContainer& container) {
     _activateOrder = container.TryResolve<IStationOrders>();
+    if (_activateOrder) return;
+    if (ActivateOrder* presenter = container.TryResolve<ActivateOrder>()) {
+        _presenterLink = std::make_unique<ActivateOrderLink>(*presenter);
+        _activateOrder = _presenterLink.get();
+    }
 }
 
 void CarLiftInteraction::Awake() {
@@ -61,10 +68,20 @@ void CarLiftInteraction::Awake() {
             if (!station || station->_currentCarGO.Get()) return;
             if (engine::Button* button = station->interactButton.Get()) button->GetGameObject().SetActive(true);
         });
+        // The picked car driven off again: nothing left to offer.
+        _carExited = detector->CarExited.Subscribe([self = engine::Handle<CarLiftInteraction>(this)] {
+            CarLiftInteraction* station = self.Get();
+            ElevatorCarDetector* zone = station ? station->_detector.Get() : nullptr;
+            if (!zone || zone->IsInZone(zone->LastCar())) return;
+            if (engine::Button* button = station->interactButton.Get()) button->GetGameObject().SetActive(false);
+        });
     }
 }
 
-void CarLiftInteraction::OnDestroy() { _carSelected.Reset(); }
+void CarLiftInteraction::OnDestroy() {
+    _carSelected.Reset();
+    _carExited.Reset();
+}
 
 IStationLift* CarLiftInteraction::StationLift() const {
     IStationLiftSet* set = LiftSetOn(GetWorld(), elevatorManager.Get());
@@ -209,7 +226,11 @@ engine::Routine CarLiftInteraction::PlayInteractCutsceneAndOpenPanel() {
     }
     engine::Transform& carT = car->GetTransform();
     if (engine::Transform* start = carStartPoint.Get()) carT.SetPositionAndRotation(start->Position(), start->Rotation());
-    if (engine::Transform* entry = entryPoint.Get()) carT.SetLocalPosition(entry->Position());
+    engine::Transform* entry = entryPoint.Get();
+    if (!entry) {
+        if (IStationLift* lift = StationLift()) entry = lift->CarPlace();
+    }
+    if (entry) carT.SetLocalPosition(entry->Position());
 
     // The fitting as it stands now, which the repair and tuning scenes restore.
     const std::vector<DetailView*> parts = car->GetComponentsInChildren<DetailView>(true);
@@ -237,7 +258,10 @@ void CarLiftInteraction::OnReturn() {
 }
 
 engine::Task<void> CarLiftInteraction::RaiseOntoLift(engine::GameObject& car, IStationLift& lift) {
-    if (engine::Transform* entry = entryPoint.Get()) {
+    // Without a place of its own the car stands on the lift's platform and rides with it.
+    engine::Transform* entry = entryPoint.Get();
+    if (!entry) entry = lift.CarPlace();
+    if (entry) {
         car.GetTransform().SetParent(entry, true);
         car.GetTransform().SetLocalPosition(glm::vec3(0.f));
         car.GetTransform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));

@@ -5,6 +5,7 @@
 // panel offers Repair, Tuning and Return; Return lowers the lift, rolls the
 // car out and flies the camera back to the player.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 #include "frame/localization/translatable_string.hpp"
+#include "orders/station/station_links.hpp"
 #include "orders/model/detail.hpp"
 
 namespace engine {
@@ -33,8 +35,6 @@ namespace Inventory {
 class PlayerCell;
 }
 class ElevatorCarDetector;
-class IStationLift;
-class IStationOrders;
 class OwnedCarComponent;
 struct StationOffer;
 
@@ -112,6 +112,8 @@ private:
 
     /// Owned by the scene's container, which lives exactly as long as this scene.
     IStationOrders* _activateOrder = nullptr;
+    /// The scene's order presenter seen as IStationOrders, when the container holds one.
+    std::unique_ptr<IStationOrders> _presenterLink;
     engine::Handle<ElevatorCarDetector> _detector;
     engine::Handle<engine::Camera> _mainCamera;
     engine::Handle<engine::GameObject> _cutsceneCamObj;
@@ -123,6 +125,7 @@ private:
     bool _isOnLift = false;
     bool _isBusy = false;
     engine::Subscription _carSelected;
+    engine::Subscription _carExited;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ TEST_F(LiftStation, AVisitIsRefusedBeforeAnythingChangesWhenItCannotBeServed) {
     };
     const std::vector<Case> cases = {
         {"no car picked", "bmw", false, false, ""},
-        {"no offer for the car's model", "volga", true, false, "CarOffer for key 'volga' not found"},
+        {"no offer for the car's model", "lada", true, false, "CarOffer for key 'lada' not found"},
         {"the picked car drove off", "bmw", true, true, ""},
     };
     int n = 0;
@@ -63,8 +63,8 @@ TEST_F(LiftStation, EnteringRecordsTheArrivalPoseAndScaleAndStoresTheFitting) {
     car->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
     const glm::quat heading = glm::angleAxis(0.7f, glm::vec3(0, 1, 0));
     car->GetTransform().SetRotation(heading);
-    auto* selector = car->GetComponent<CarSelector>();
-    selector->SetDetailActive(selector->FindDetail("door_l"), false);
+    // The car's state comes from its breakdowns and fitting when its scene starts.
+    car->GetComponent<OwnedCarComponent>()->Breakdowns = {{"door_l", EBreak::None, true}};
     Pick(car);
 
     station->OpenActionPanel();
@@ -86,9 +86,7 @@ TEST_F(LiftStation, EnteringRecordsTheArrivalPoseAndScaleAndStoresTheFitting) {
 
 TEST_F(LiftStation, RepairBuildsTheCarsOwnOrderAndReturnLetsGoOfTheCar) {
     engine::GameObject* car = MakeCar("bmw", "car-1");
-    auto* selector = car->GetComponent<CarSelector>();
-    selector->FindDetail("hood")->GetDetailData().BreakType = EBreak::Repair;
-    selector->FindDetail("trunk")->GetGameObject().SetActive(false);
+    car->GetComponent<OwnedCarComponent>()->Breakdowns = {{"hood", EBreak::Repair, false}, {"trunk", EBreak::None, true}};
     Pick(car);
     station->OpenActionPanel();
     Flight();
@@ -106,7 +104,7 @@ TEST_F(LiftStation, RepairBuildsTheCarsOwnOrderAndReturnLetsGoOfTheCar) {
     EXPECT_EQ(order->Shop, "ShopCar_bmw");
     EXPECT_EQ(order->Level, 2);
     const std::vector<Detail> expected = {{"hood", EBreak::Repair, false}, {"trunk", EBreak::None, true}};
-    EXPECT_EQ(order->Breakdowns, expected) << "the hidden trunk is missing although its data does not say so";
+    EXPECT_EQ(order->Breakdowns, expected) << "the snapshot of what the parts show";
     EXPECT_EQ(manager->CarId, "car-1");
     ASSERT_TRUE(manager->GetInitialBreakdowns().has_value());
     EXPECT_EQ(*manager->GetInitialBreakdowns(), expected);
@@ -142,6 +140,32 @@ TEST_F(LiftStation, RepairBuildsTheCarsOwnOrderAndReturnLetsGoOfTheCar) {
     EXPECT_TRUE(manager->CarId.empty());
     EXPECT_FALSE(manager->GetInitialBreakdowns().has_value());
     EXPECT_EQ(station->CurrentCar(), nullptr);
+}
+
+TEST_F(LiftStation, TheInteractionButtonShowsWhileThePickedCarStandsInTheZone) {
+    EXPECT_FALSE(interactBtn->GetGameObject().ActiveSelf());
+    engine::GameObject* car = MakeCar("bmw", "car-9");
+    Pick(car);
+    EXPECT_TRUE(interactBtn->GetGameObject().ActiveSelf());
+    car->GetTransform().SetPosition({0, 0.5f, 60});
+    W().RunFrames(3);
+    EXPECT_FALSE(interactBtn->GetGameObject().ActiveSelf());
+}
+
+TEST_F(LiftStation, WithoutAnEntryPointTheCarRidesOnTheLiftsPlatform) {
+    station->entryPoint = nullptr;
+    engine::Transform* spot = &Object("Car Spot", &Lift(kStationLift)->GetTransform())->GetTransform();
+    spot->SetPosition({-2, 0.3f, 9});
+    Lift(kStationLift)->place = spot;
+    engine::GameObject* car = MakeCar("bmw", "car-8");
+    Pick(car);
+    station->OpenActionPanel();
+    Flight();
+    EXPECT_EQ(car->GetTransform().Position(), spot->Position()) << "frozen on the lift's spot";
+    repairBtn->onClick.Invoke();
+    W().RunFrames(3);
+    EXPECT_EQ(car->GetTransform().Parent(), spot);
+    EXPECT_EQ(car->GetTransform().LocalPosition(), glm::vec3(0));
 }
 
 TEST_F(LiftStation, TuningOpensTheTuningSceneWithTheCarsCurrentDamage) {

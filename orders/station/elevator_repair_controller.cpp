@@ -12,7 +12,9 @@
 #include "engine/di/di_container.hpp"
 #include "engine/ui/button.hpp"
 #include "orders/model/order.hpp"
+#include "orders/presenter/activate_order.hpp"
 #include "orders/station/elevator_car_detector.hpp"
+#include "orders/station/elevator_links.hpp"
 #include "orders/station/station_car.hpp"
 #include "orders/station/station_links.hpp"
 #include "orders/station/tuning_manager.hpp"
@@ -25,6 +27,11 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 void ElevatorRepairController::Inject(engine::DiContainer& container) {
     _activateOrder = container.TryResolve<IStationOrders>();
+    if (_activateOrder) return;
+    if (ActivateOrder* presenter = container.TryResolve<ActivateOrder>()) {
+        _presenterLink = std::make_unique<ActivateOrderLink>(*presenter);
+        _activateOrder = _presenterLink.get();
+    }
 }
 
 void ElevatorRepairController::Awake() {
@@ -83,6 +90,10 @@ engine::Routine ElevatorRepairController::Repair() {
     if (!car || !detector->IsInZone(car)) co_return;
     OwnedCarComponent* comp = car->GetComponent<OwnedCarComponent>();
     if (!comp) co_return;
+    if (comp->onRepairStation) {
+        engine::LogWarning("ElevatorRepairController: '{}' is on the lift station's visit", car->Name());
+        co_return;
+    }
 
     // Everything is checked before the car is touched: a refused repair leaves it where it stands.
     const std::optional<StationOffer> offer = station::FindOffer(GetWorld(), catalog, comp->CarKey_OwnedCar);

@@ -4,6 +4,7 @@
 // shows; pressing it turns the picked car into a repair order on that lift,
 // raises the lift and opens the additive repair scene. When that scene closes
 // the car comes back down, with the repair's result as its fitting.
+#include <memory>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -14,6 +15,7 @@
 #include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 #include "frame/localization/translatable_string.hpp"
+#include "orders/station/station_links.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 
 namespace engine {
@@ -24,8 +26,6 @@ class Transform;
 namespace game {
 
 class ElevatorCarDetector;
-class IStationLift;
-class IStationOrders;
 class OwnedCarComponent;
 
 class ElevatorRepairController final : public engine::Component, public engine::IInjectable {
@@ -72,6 +72,8 @@ private:
 
     /// Owned by the scene's container, which lives exactly as long as this scene.
     IStationOrders* _activateOrder = nullptr;
+    /// The scene's order presenter seen as IStationOrders, when the container holds one.
+    std::unique_ptr<IStationOrders> _presenterLink;
     engine::Handle<ElevatorCarDetector> _detector;
     engine::Handle<OwnedCarComponent> _currentCarComp;
     /// One close of the repair scene per press reaches the finished step.

@@ -75,13 +75,26 @@ TEST_F(LiftZone, TheRepairButtonShowsOnlyForTheFreeOwnedCarLift) {
     }
 }
 
-TEST_F(LiftZone, ARepairOnALockedOrBusyLiftIsRefusedAndTheCarStaysWhereItIs) {
-    for (bool locked : {true, false}) {
-        SCOPED_TRACE(locked ? "locked" : "busy");
-        Lift(1)->active = !locked;
-        Lift(1)->order = locked ? nullptr : std::make_shared<Order>();
+TEST_F(LiftZone, ARepairThatCannotGoOnTheRepairLiftIsRefusedAndTheCarStaysWhereItIs) {
+    struct Case {
+        const char* name;
+        bool lifLocked;
+        bool liftBusy;
+        bool onStationVisit;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"lift 1 locked", true, false, false, "locked or busy"},
+        {"lift 1 holding an order", false, true, false, "locked or busy"},
+        {"the car on the lift station's visit", false, false, true, "lift station's visit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lift(1)->active = !c.lifLocked;
+        Lift(1)->order = c.liftBusy ? std::make_shared<Order>() : nullptr;
         engine::GameObject* car = MakeCar("bmw", "zone-car");
         Pick(car);
+        if (c.onStationVisit) car->GetComponent<OwnedCarComponent>()->EnterRepairStation();
         const glm::vec3 before = car->GetTransform().Position();
         engine::LogCapture log;
         zoneRepair->OnRepairPressed();
@@ -90,7 +103,7 @@ TEST_F(LiftZone, ARepairOnALockedOrBusyLiftIsRefusedAndTheCarStaysWhereItIs) {
         EXPECT_EQ(car->GetTransform().Position(), before);
         EXPECT_FALSE(Controller() && Controller()->IsOpen());
         EXPECT_EQ(Lift(1)->ups, 0);
-        EXPECT_TRUE(log.ContainsWarning("locked or busy"));
+        EXPECT_TRUE(log.ContainsWarning(c.warning));
         W().Destroy(car);
         W().RunFrames(3);
     }
@@ -98,7 +111,6 @@ TEST_F(LiftZone, ARepairOnALockedOrBusyLiftIsRefusedAndTheCarStaysWhereItIs) {
 
 TEST_F(LiftZone, TheOrderNamesTheCarsOwnModelAndKeepsMissingParts) {
     engine::GameObject* car = MakeCar("volga", "zone-car");
-    offers.push_back({"volga", "ShopCar_volga"});
     car->GetComponent<OwnedCarComponent>()->Breakdowns = {{"hood", EBreak::Repair, false},
                                                            {"door_l", EBreak::None, true}};
     Pick(car);

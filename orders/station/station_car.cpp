@@ -5,24 +5,25 @@
 #include "cars/catalogue/cars_data.hpp"
 #include "cars/owned/owned_car_component.hpp"
 #include "cars/parts/detail_view.hpp"
-#include "cars/root/car_selector.hpp"
 #include "engine/base/log.hpp"
-#include "engine/base/statics.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "frame/interface/floating_text_spawner.hpp"
 #include "frame/persistence/unique_id.hpp"
-#include "orders/station/station_offers.hpp"
+#include "trade/catalog/car_catalog.hpp"
 
 namespace game::station {
 
 std::string CarId(const OwnedCarComponent& car) {
+    // UniqueId is copied from the UniqueID when the car's scene starts; a car made this frame has only the latter.
+    if (!car.UniqueId.empty()) return car.UniqueId;
     const auto* id = car.GetGameObject().GetComponent<UniqueID>();
     return id ? id->ID() : std::string();
 }
 
 CarTypeEnum CarType(engine::World& world, const OwnedCarComponent& car) {
+    if (car.CarType != CarTypeEnum::None) return car.CarType;
     // The catalogue knows every model by its key, so an order never falls back
     // to one fixed model (which would mix the parts strips of two models).
     const engine::Content& content = world.GetContent();
@@ -32,11 +33,15 @@ CarTypeEnum CarType(engine::World& world, const OwnedCarComponent& car) {
     return entry ? entry->CarTypeP : CarTypeEnum::None;
 }
 
-bool IsTowTruck(const OwnedCarComponent&) { return false; }
+bool IsTowTruck(const OwnedCarComponent& car) { return car.isGazel; }
 
 std::optional<StationOffer> FindOffer(engine::World& world, std::string_view catalogName, std::string_view carKey) {
     if (carKey.empty()) return std::nullopt;
-    return StationOffers::Find(world, catalogName, carKey);
+    if (!world.GetContent().Exists("resources/" + std::string(catalogName) + ".json")) return std::nullopt;
+    const std::shared_ptr<const CarCatalog> catalog = CarCatalog::Load(world, catalogName);
+    const CarOffer* offer = catalog ? catalog->FirstOffer(carKey) : nullptr;
+    if (!offer) return std::nullopt;
+    return StationOffer{offer->CarKey, offer->ShopCar};
 }
 
 std::vector<Detail> SnapshotFromParts(std::span<DetailView* const> parts) {
@@ -71,13 +76,11 @@ std::vector<Detail> RemainingFromRepair(std::span<DetailView* const> parts) {
 }
 
 void ReloadCar(OwnedCarComponent& car) {
-    engine::GameObject& go = car.GetGameObject();
-    auto* selector = go.GetComponentInChildren<CarSelector>(true);
-    if (selector) selector->LoadDetails_OwnedCar(CarId(car));
-    if (auto* visual = go.GetComponentInChildren<ICarVisual>(true)) visual->ApplyBreakdowns(car.Breakdowns);
+    if (car.UniqueId.empty()) car.UniqueId = CarId(car);
+    car.LoadDetails();
 }
 
-int Reprice(OwnedCarComponent&) { return 0; }
+int Reprice(OwnedCarComponent& car) { return car.CalculateCurrentPrice(); }
 
 void Toast(std::string_view message) {
     engine::LogWarning("{}", message);

@@ -30,7 +30,7 @@ TEST_F(StationContent, TheTemplateBuildsTheStationItsZoneAndItsPanelWithoutError
     ASSERT_NE(detector, nullptr);
     ASSERT_NE(zoneRepair, nullptr);
     EXPECT_EQ(&station->GetGameObject(), &detector->GetGameObject()) << "the station reads the zone's detector";
-    ASSERT_NE(station->entryPoint.Get(), nullptr);
+    EXPECT_EQ(station->entryPoint.Get(), nullptr) << "the car rides on the repair lift's platform";
     ASSERT_NE(station->exitPoint.Get(), nullptr);
     ASSERT_NE(station->cutsceneCameraPrefab.Get(), nullptr);
     EXPECT_FALSE(station->cutsceneCameraPrefab.Get()->ActiveSelf()) << "the flight camera waits to be copied";

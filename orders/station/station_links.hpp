@@ -9,8 +9,9 @@
 #include "engine/routine/task.hpp"
 
 namespace engine {
+class Transform;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -33,6 +34,8 @@ public:
     virtual int UnlockBefor() const = 0;
     /// Builds (true) or removes (false) the lift's own copy of its order's car.
     virtual void SetCar(bool isOn) = 0;
+    /// Where a car stands on the platform (it rides up and down with it); null when the lift has none.
+    virtual engine::Transform* CarPlace() const { return nullptr; }
     /// Complete when the platform has arrived.
     virtual engine::Task<void> MoveUpWithSound() = 0;
     virtual engine::Task<void> MoveDownWithSound() = 0;
@@ -60,9 +63,7 @@ public:
 IStationLiftSet* LiftSetOn(engine::World& world, engine::GameObject* holder);
 
 /// The lift that `hit` belongs to: on it or on one of its parents; null when none.
-inline IStationLift* LiftOf(const engine::GameObject* hit) {
-    return hit ? hit->GetComponentInParent<IStationLift>(true) : nullptr;
-}
+IStationLift* LiftOf(const engine::GameObject* hit);
 
 /// The lift under the screen centre of the main camera within `maxDistance`, on the layer
 /// "ElevatorLayer"; null when none (or no camera, or no such layer).

@@ -25,7 +25,6 @@
 #include "orders/station/elevator_car_detector.hpp"
 #include "orders/station/elevator_repair_controller.hpp"
 #include "orders/station/station_links.hpp"
-#include "orders/station/station_offers.hpp"
 #include "orders/station/tuning_manager.hpp"
 #include "player/hand/player_cell.hpp"
 
@@ -43,7 +42,9 @@ public:
     int ups = 0;
     int downs = 0;
     bool up = false;
+    engine::Handle<engine::Transform> place;
 
+    engine::Transform* CarPlace() const override { return place.Get(); }
     int LiftId() const override { return id; }
     bool IsActive() const override { return active; }
     std::shared_ptr<const Order> CurrentOrder() const override { return order; }
@@ -87,17 +88,14 @@ protected:
 
     void SetUp() override {
         hw.AddFile("resources/Languages.json", R"({"languagesCodes": ["en", "ru"]})");
+        // The car market offers BMWs and Volgas; other models have no offer.
+        hw.AddFile("resources/CarCatalog.json", R"({"AllOffers": [{"CarKey": "bmw", "ShopCar": "ShopCar_bmw"},
+            {"CarKey": "volga", "ShopCar": "ShopCar_volga"}]})");
         hw.AddScene("Garage", R"({"objects":[{"id":1,"name":"Garage Root"}]})");
         hw.AddScene("Repair", R"({"objects":[{"id":1,"name":"Repair Root"}]})");
         hw.AddScene("TuningScene", R"({"objects":[{"id":1,"name":"Tuning Root"}]})");
         W().LoadScene("Garage");
         W().RunFrames(1);
-        StationOffers::SetSource([this](std::string_view, std::string_view key) -> std::optional<StationOffer> {
-            for (const StationOffer& o : offers)
-                if (o.CarKey == key) return o;
-            return std::nullopt;
-        });
-        offers = {{"bmw", "ShopCar_bmw"}};
         Build();
     }
 
@@ -233,7 +231,6 @@ protected:
     /// Enough frames for a camera flight (or a roll-out) to end.
     void Flight() { W().RunFrames(300); }
 
-    std::vector<StationOffer> offers;
     std::shared_ptr<FakeOrders> orders = std::make_shared<FakeOrders>();
     std::unique_ptr<engine::DiContainer> container;
     TuningManager* manager = nullptr;

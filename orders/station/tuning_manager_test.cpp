@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cars/parts/detail_view.hpp"
+#include "engine/base/log.hpp"
 #include "orders/station/station_test_fixture.hpp"
 #include "tuning/fitting/tuning_car_storage.hpp"
 
@@ -66,6 +68,31 @@ TEST_F(HandOver, ACloseWithNoStationCarHeldChangesNothing) {
     W().RunFrames(3);
     EXPECT_FALSE(playerUI->ActiveSelf()) << "the manager did not take over the player's interface";
     EXPECT_FALSE(notification->ActiveSelf());
+}
+
+TEST_F(HandOver, ATuningCloseNeitherWipesTheFittingNorCountsAsARepair) {
+    engine::GameObject* car = MakeCar("bmw", "car-6");
+    auto* owned = car->GetComponent<OwnedCarComponent>();
+    owned->Breakdowns = {{"hood", EBreak::Repair, false}};
+    W().RunFrames(1);
+    const std::vector<DetailView*> parts = car->GetComponent<CarSelector>()->Details();
+    TuningCarStorage::SaveDetails_OwnedCar("car-6", parts);
+    const auto before = TuningCarStorage::LoadDetails_OwnedCar("car-6");
+    manager->BeginTuning(*car, true);
+    manager->CarId = "car-6";
+    manager->SetInitialBreakdowns(&owned->Breakdowns);
+    notification->SetActive(false);
+
+    auto* controller = AdaptiveSceneController::GetOrCreate();
+    ASSERT_TRUE(controller->LoadTuningScene("TuningScene", SendAddScene{"bmw", true, nullptr, nullptr}, true));
+    W().RunFrames(2);
+    engine::LogCapture log;
+    controller->CloseTuningScene(true);
+    W().RunFrames(3);
+    EXPECT_EQ(TuningCarStorage::LoadDetails_OwnedCar("car-6").size(), before.size()) << "kept as it was";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "ReportTaskProgress")) << "a tuning run is no repair";
+    EXPECT_TRUE(notification->ActiveSelf()) << "the hood still needs a repair";
+    EXPECT_FALSE(playerUI->ActiveSelf()) << "back at the station's panel";
 }
 
 TEST_F(HandOver, TheGarageLoadedAgainHandsItsPanelToTheRunningManager) {
