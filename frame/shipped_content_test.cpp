@@ -22,7 +22,9 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/quality_settings.hpp"
 #include "engine/testing/headless_world.hpp"
+#include "engine/ui/text.hpp"
 #include "frame/game_components.hpp"
+#include "frame/interface/floating_text_spawner.hpp"
 #include "frame/persistence/saveable_item.hpp"
 #include "frame/persistence/unified_save_load_manager.hpp"
 #include "frame/persistence/unique_id.hpp"
@@ -239,6 +241,13 @@ TEST_F(GarageScene, StartsCleanlyWithItsPlayerCarsServicesAndTutorial) {
         EXPECT_TRUE(tutorial->stages[static_cast<std::size_t>(stage)].waitForExternalTrigger) << "stage " << stage;
     for (const TutorialStage& stage : tutorial->stages)
         EXPECT_NE(stage.interactionButton.Get(), nullptr) << stage.stageName << " can always be moved on";
+
+    // A toast rises from the HUD.
+    ASSERT_NE(FloatingTextSpawner::Instance(), nullptr);
+    engine::GameObject* toast = FloatingTextSpawner::Instance()->SpawnFloatingText("+250");
+    ASSERT_NE(toast, nullptr);
+    ASSERT_NE(toast->GetComponent<engine::Text>(), nullptr);
+    EXPECT_EQ(toast->GetComponent<engine::Text>()->GetText(), "+250");
 
     // Both cameras adapt to each quality level.
     const int levels = engine::QualitySettings::Of(world).Count();
