@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sixty_part_car.hpp"
 #include "cars/catalogue/cars_data.hpp"
 #include "cars/parts/detail_view.hpp"
 #include "cars/root/car_selector.hpp"
@@ -16,50 +17,15 @@
 
 namespace {
 
-constexpr int kParts = 60;
-constexpr int kBoltedParts = 20;
-constexpr int kBoltsPerPart = 4;
-
-std::string PartId(int i) { return "part_" + std::to_string(i); }
-
-// A car as the templates are made: the root with its selector, then every part
-// with a mesh and a material; a third of the parts carry four bolts each.
-std::string SixtyPartTemplate() {
-    std::string objects =
-        R"({"id": 1, "name": "Bench Car", "components": [{"type": "CarSelector"}]}, {"id": 2, "name": "Layer", "parent": 1})";
-    int next = 10;
-    for (int i = 0; i < kParts; ++i) {
-        const int part = next++;
-        const bool bolted = i < kBoltedParts;
-        std::string bolts;
-        std::string children;
-        for (int b = 0; bolted && b < kBoltsPerPart; ++b) {
-            const int boltObj = next++, boltComp = next++, view = next++;
-            bolts += (b ? "," : "") + std::string(R"({"ref": )") + std::to_string(boltComp) + "}";
-            children += R"(, {"id": )" + std::to_string(boltObj) + R"(, "name": "Bolt", "parent": )" +
-                        std::to_string(part) + R"(, "components": [{"id": )" + std::to_string(boltComp) +
-                        R"(, "type": "Bolt", "fields": {"boltView": {"ref": )" + std::to_string(view) +
-                        R"(}}}, {"type": "BoxCollider"}]}, {"id": )" + std::to_string(view) +
-                        R"(, "name": "View", "parent": )" + std::to_string(boltObj) + "}";
-        }
-        objects += R"(, {"id": )" + std::to_string(part) + R"(, "name": ")" + PartId(i) +
-                   R"(", "parent": 2, "components": [{"type": "DetailView", "fields": {"CrashMaterial": "crash",
-                   "DetailData": {"Detail": ")" +
-                   PartId(i) + R"(", "baseMesh": "Cube", "baseMaterial": "paint"}, "Dismantling": )" +
-                   (bolted ? "1" : "0") + R"(, "CountBolt": )" + (bolted ? std::to_string(kBoltsPerPart) : "-1") +
-                   R"(, "changedMesh": true, "bolts": [)" + bolts +
-                   R"(]}}, {"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["paint"]}}]})" +
-                   children;
-    }
-    return "{\"objects\": [" + objects + "]}";
-}
+using bench::kParts;
+using bench::PartId;
 
 struct BenchWorld {
     BenchWorld() {
         engine::SetConsoleLogging(false);
         engine::RegisterEngineComponents();
         game::RegisterGameComponents();
-        world.GetContent().AddText("templates/bench_car.json", SixtyPartTemplate());
+        world.GetContent().AddText("templates/bench_car.json", bench::SixtyPartTemplate(true));
         for (int i = 0; i < kParts; i += 3) {
             breakdowns.emplace_back(PartId(i), i % 2 ? game::EBreak::Repair : game::EBreak::Replacement, i % 9 == 0);
         }

@@ -5,6 +5,7 @@
 #include "cars/parts/bolt.hpp"
 #include "cars/parts/detail_view.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/repair_installer.hpp"
 #include "cars/root/car_selector.hpp"
 #include "engine/core/component_types.hpp"
 #include "engine/core/message_registry.hpp"
@@ -21,6 +22,7 @@ void RegisterCarsComponents() {
     ComponentTypes::Register<InventoryManager>("InventoryManager");
     ComponentTypes::Register<DetailNotificationManager>("DetailNotificationManager");
     ComponentTypes::Register<LoadCarOrder>("LoadCarOrder");
+    ComponentTypes::Register<RepairInstaller>("RepairInstaller");
     // The end event of the bolt's unscrew animation.
     engine::MessageRegistry::Register<Bolt>("OnUnscrewFinished", &Bolt::OnUnscrewFinished);
 }

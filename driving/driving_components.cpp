@@ -4,6 +4,7 @@
 #include "driving/enter_exit/kobal_enter_exit_player.hpp"
 #include "driving/enter_exit/kobal_enter_exit_vehicle.hpp"
 #include "driving/enter_exit/kobal_input_manager.hpp"
+#include "driving/enter_exit/vehicle_seat_hooks_filler.hpp"
 #include "driving/overlay/minimap_item.hpp"
 #include "driving/overlay/minimap_renderer.hpp"
 #include "driving/overlay/minimap_routes.hpp"
@@ -21,9 +22,11 @@
 #include "driving/vehicle/torqa_mobile_button.hpp"
 #include "driving/vehicle/torqa_scene_manager.hpp"
 #include "driving/vehicle/torqa_stability.hpp"
+#include "driving/vehicle/torqa_wheel_detail_sync.hpp"
 #include "engine/core/component_types.hpp"
 #include "engine/core/message_registry.hpp"
 #include "frame/game_components.hpp"
+#include "frame/persistence/vehicle_seat_hooks.hpp"
 
 namespace game {
 
@@ -40,6 +43,7 @@ void RegisterDrivingComponents() {
     ComponentTypes::Register<Torqa_MobileButton>("Torqa_MobileButton");
     ComponentTypes::Register<Torqa_Stability>("Torqa_Stability");
     ComponentTypes::Register<Torqa_Damage>("Torqa_Damage");
+    ComponentTypes::Register<TorqaWheelDetailSync>("TorqaWheelDetailSync");
     ComponentTypes::Register<Torqa_Camera>("Torqa_Camera");
     ComponentTypes::Register<Torqa_SceneManager>("Torqa_SceneManager");
     ComponentTypes::Register<FirstPersonPlayer>("FirstPersonPlayer");
@@ -60,6 +64,8 @@ void RegisterDrivingComponents() {
     MessageRegistry::Register<Torqa_Camera, Torqa_CarController*>("SetTarget", &Torqa_Camera::SetTarget);
     // The interface shell releases the on-foot stick by message when a window opens.
     MessageRegistry::Register<FirstPersonJoystick>("Release", &FirstPersonJoystick::Release);
+    // The world save seats the restored player in his car through these.
+    VehicleSeatHooks::SetInstaller(&FillVehicleSeatHooks);
 }
 
 }  // namespace game

@@ -26,9 +26,15 @@ void RegisterGameComponents() {
     RegisterUtilitiesComponents();
     RegisterMonetizationComponents();
     RegisterOrdersComponents();
+    RegisterTuningComponents();
     RegisterPlayerComponents();
     RegisterCarInventoryComponents();
+    RegisterCarWarehouseComponents();
+    RegisterRepairBenchComponents();
     RegisterCarsComponents();
+    RegisterRepairPointerComponents();
+    RegisterRepairWindowsComponents();
     RegisterDrivingComponents();
+    RegisterTradeComponents();
 }
 }  // namespace game

@@ -8,8 +8,14 @@ void RegisterGameComponents();
 
 void RegisterMonetizationComponents();
 void RegisterOrdersComponents();
+void RegisterTuningComponents();
 void RegisterPlayerComponents();
 void RegisterCarInventoryComponents();
+void RegisterCarWarehouseComponents();
+void RegisterRepairBenchComponents();
 void RegisterCarsComponents();
+void RegisterRepairPointerComponents();
+void RegisterRepairWindowsComponents();
 void RegisterDrivingComponents();
+void RegisterTradeComponents();
 }  // namespace game

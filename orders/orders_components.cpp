@@ -1,7 +1,13 @@
 #include "engine/core/component_types.hpp"
 #include "engine/core/message_registry.hpp"
 #include "frame/game_components.hpp"
+#include "orders/board/ui_button_new_orders.hpp"
+#include "orders/board/ui_order_cell.hpp"
+#include "orders/board/ui_orders.hpp"
 #include "orders/clock/day_controller.hpp"
+#include "orders/lifts/elevator.hpp"
+#include "orders/lifts/elevator_manager.hpp"
+#include "orders/presenter/order_installer.hpp"
 #include "orders/clock/day_cycle_manager.hpp"
 #include "orders/clock/day_ui_updater.hpp"
 #include "orders/clock/game_time_manager.hpp"
@@ -11,6 +17,10 @@
 #include "orders/quests/quest_manager.hpp"
 #include "orders/quests/quest_panels.hpp"
 #include "orders/stats/achievement_screen.hpp"
+#include "orders/station/car_lift_interaction.hpp"
+#include "orders/station/elevator_car_detector.hpp"
+#include "orders/station/elevator_gaze_detector.hpp"
+#include "orders/station/elevator_repair_controller.hpp"
 #include "orders/station/tuning_manager.hpp"
 #include "orders/stats/player_stats_recorder.hpp"
 #include "orders/tutorial/tutorial_manager.hpp"
@@ -20,8 +30,19 @@
 namespace game {
 void RegisterOrdersComponents() {
     using engine::ComponentTypes;
-    // The lift station's hand-over manager.
+    // Repair orders, the order board and the car lifts.
+    ComponentTypes::Register<UIOrders>("UIOrders");
+    ComponentTypes::Register<UIOrderCell>("UIOrderCell");
+    ComponentTypes::Register<UIButtonNewOrders>("UIButtonNewOrders");
+    ComponentTypes::Register<Elevator>("Elevator");
+    ComponentTypes::Register<ElevatorManager>("ElevatorManager");
+    ComponentTypes::Register<OrderInstaller>("OrderInstaller");
+    // The lift station, its hand-over manager and the lift zone.
     ComponentTypes::Register<TuningManager>("TuningManager");
+    ComponentTypes::Register<CarLiftInteraction>("CarLiftInteraction");
+    ComponentTypes::Register<ElevatorCarDetector>("ElevatorCarDetector");
+    ComponentTypes::Register<ElevatorRepairController>("ElevatorRepairController");
+    ComponentTypes::Register<ElevatorGazeDetector>("ElevatorGazeDetector");
     // Working-day clock.
     ComponentTypes::Register<DayController>("DayController");
     ComponentTypes::Register<DayCycleManager>("DayCycleManager");
@@ -66,6 +87,12 @@ void RegisterOrdersComponents() {
                                                  &AchievementScreen::PopulateContentAchievements);
     MessageRegistry::Register<AchievementScreen>("CloseScreen", &AchievementScreen::CloseScreen);
     MessageRegistry::Register<AchievementDisplay>("OnClick_Collect", &AchievementDisplay::OnClick_Collect);
+    MessageRegistry::Register<CarLiftInteraction>("OpenActionPanel", &CarLiftInteraction::OpenActionPanel);
+    MessageRegistry::Register<CarLiftInteraction>("OnRepair", &CarLiftInteraction::OnRepair);
+    MessageRegistry::Register<CarLiftInteraction>("OnTuning", &CarLiftInteraction::OnTuning);
+    MessageRegistry::Register<CarLiftInteraction>("OnReturn", &CarLiftInteraction::OnReturn);
+    MessageRegistry::Register<ElevatorCarDetector>("SelectLookedCar", &ElevatorCarDetector::SelectLookedCar);
+    MessageRegistry::Register<ElevatorRepairController>("OnRepairPressed", &ElevatorRepairController::OnRepairPressed);
     MessageRegistry::Register<TutorialManager>("ExternalTrigger", &TutorialManager::ExternalTrigger);
     MessageRegistry::Register<TutorialManager, int>("OnClickExternal", &TutorialManager::OnClickExternal);
     MessageRegistry::Register<TutorialManager>("OnInteraction", &TutorialManager::OnInteraction);

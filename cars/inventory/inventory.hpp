@@ -1,7 +1,6 @@
 #pragma once
 // The counting model behind a grid: how many slots, how many units a slot
-// takes, and the units per key. (The counting operations come with the
-// grid's item paths.)
+// takes, and the units per key.
 #include <map>
 #include <string>
 
@@ -21,6 +20,12 @@ public:
     int CountCell() const { return countCell; }
     int SizeCell() const { return sizeCell; }
     const std::map<std::string, int>& Resources() const { return _resources; }
+
+    /// One more unit of `key`: its new count, or -1 (logged) when the grid is full.
+    /// The last unit of the capacity is never given by this path.
+    int AddResource(const std::string& key);
+    /// Adds `amount` units when they fit in the capacity.
+    bool TryAddResource(const std::string& key, int amount);
 
     static void Describe(engine::TypeBuilder<Inventory>& t) {
         t.Field("countCell", &Inventory::countCell);

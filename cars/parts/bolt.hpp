@@ -17,6 +17,12 @@ public:
     static constexpr const char* kUnscrewTrigger = "Unscrew";
     /// Game seconds the bolt stays busy after the unscrew animation has ended.
     static constexpr double kSettleSeconds = 0.5;
+    /// Game seconds the animator may take to reach the unscrew state before the
+    /// bolt is unscrewed without it.
+    static constexpr double kStateTimeoutSeconds = 2.0;
+    /// Game seconds after the clip's end within which the end event must come;
+    /// after that the bolt is released without it.
+    static constexpr double kEndEventTimeoutSeconds = 1.0;
 
     engine::Handle<engine::GameObject> boltView;
     engine::Handle<engine::GameObject> NotivicationView;
@@ -49,7 +55,15 @@ public:
 
 private:
     engine::Task<void> SettleAfterUnscrew();
+    /// Releases the bolt when the end event of unscrew number `run` never came.
+    engine::Task<void> AwaitEndEvent(unsigned run);
+    void ArmEndEventTimeout(unsigned run);
+    /// Hides the bolt model and clears isAnim at once.
+    void ReleaseWithoutEvent(const char* why);
     int _id = 0;
+    /// Counts unscrews, so a late time-out leaves a newer one alone.
+    unsigned _unscrewRun = 0;
+    bool _endEventSeen = false;
 };
 
 }  // namespace game

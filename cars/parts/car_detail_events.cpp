@@ -4,14 +4,14 @@
 
 namespace game {
 
-engine::Event<const std::string&, bool>& CarDetailEvents::OnDetailActiveChanged() {
-    static engine::ResettableStatic<engine::Event<const std::string&, bool>> event;
+engine::Event<const CarSelector&, const std::string&, bool>& CarDetailEvents::OnDetailActiveChanged() {
+    static engine::ResettableStatic<engine::Event<const CarSelector&, const std::string&, bool>> event;
     return *event;
 }
 
-void CarDetailEvents::RaiseDetailActiveChanged(const std::string& detailId, bool active) {
+void CarDetailEvents::RaiseDetailActiveChanged(const CarSelector& car, const std::string& detailId, bool active) {
     auto& event = OnDetailActiveChanged();
-    if (!event.Empty()) event.Raise(detailId, active);
+    if (!event.Empty()) event.Raise(car, detailId, active);
 }
 
 }  // namespace game

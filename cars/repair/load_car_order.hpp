@@ -21,6 +21,8 @@
 #include "engine/di/di_interfaces.hpp"
 #include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
+#include "engine/routine/task.hpp"
+#include "frame/scene_flow/adaptive_scene_controller.hpp"
 
 namespace engine {
 class Transform;
@@ -30,6 +32,8 @@ class Button;
 namespace game {
 
 struct Order;
+struct Detail;
+struct SendAddScene;
 class DetailView;
 class CarSelector;
 class RepairPrecenter;
@@ -87,14 +91,20 @@ public:
     /// The highlight button; its press is wired to Select() in the scene.
     engine::Handle<engine::Button> btnSelect;
 
-    /// The built car's root; none before the car is built.
+    /// The built car's root; none before the car is built. The presenter takes
+    /// it from here in its Initialize (the car is built in this loader's Awake,
+    /// which runs before the container initializes).
     engine::Handle<CarSelector> Car() const { return _car; }
     /// The part-state key of this order; empty without an order.
     const std::string& CarDetailsSaveKey() const { return _carDetailsSave; }
 
     void Select();
     /// Writes the part-state record under the key and saves the store at once.
+    /// Nothing without parts or key, and nothing once a done close deleted the key.
     void SaveDetails();
+    /// The scene closed: done deletes the key for good; not done writes the
+    /// part state now, before the lift rebuilds its car from it.
+    void CheckClose(AdaptiveSceneController::SceneResult result);
 
     void Inject(engine::DiContainer& container) override;
     void Awake() override;
@@ -105,13 +115,37 @@ public:
 
     static void Describe(engine::TypeBuilder<LoadCarOrder>& t);
 
+    /// The part-state record: one entry per part of the car, in part order.
+    struct DetailsData {
+        DetailData DetailBreak;
+        /// The part is fitted on the car.
+        bool IsSet = false;
+        static void Describe(engine::TypeBuilder<DetailsData>& t) {
+            t.Field("DetailBreak", &DetailsData::DetailBreak);
+            t.Field("IsSet", &DetailsData::IsSet);
+        }
+    };
+    struct SerializableDetailsList {
+        std::vector<DetailsData> details;
+        static void Describe(engine::TypeBuilder<SerializableDetailsList>& t) {
+            t.Field("details", &SerializableDetailsList::details);
+        }
+    };
+    /// The record SaveDetails writes, from the parts as they are now.
+    static SerializableDetailsList MakePartState();
+
 private:
-    std::vector<DetailData> _details_BaseData;
+    void BuildCar(const SendAddScene& data);
+    void ApplyDamage(const std::vector<Detail>& breakdowns);
+    engine::Routine RestoreFitting(std::string carId);
+    engine::Routine UpSelectLater();
+
     std::string _carDetailsSave;
     /// Owned by the scene's container, which lives exactly as long as this scene.
     RepairPrecenter* _repairPrecenter = nullptr;
     engine::Handle<CarSelector> _car;
     bool _isDelete = false;
+    engine::Handle<AdaptiveSceneController> _closeSource;
 };
 
 }  // namespace game

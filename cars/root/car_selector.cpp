@@ -24,7 +24,7 @@ void CarSelector::Awake() {
 
 void CarSelector::OnDisable() { CarDetailEvents::OnDetailActiveChanged().Remove(this, &CarSelector::LogDetailEvent); }
 
-void CarSelector::LogDetailEvent(const std::string& detailId, bool active) {
+void CarSelector::LogDetailEvent(const CarSelector&, const std::string& detailId, bool active) {
     engine::LogInfo("[DetailEvent] {} -> {}", detailId, active ? "ON" : "OFF");
 }
 
@@ -110,7 +110,8 @@ void CarSelector::SetDetailActive(DetailView* dv, bool active) {
     dv->IsSet = active;
     dv->GetDetailData().missing = !active;
     go.SetActive(active);
-    if (wasActive != go.ActiveSelf()) CarDetailEvents::RaiseDetailActiveChanged(dv->GetDetailData().Detail, active);
+    if (wasActive != go.ActiveSelf())
+        CarDetailEvents::RaiseDetailActiveChanged(*this, dv->GetDetailData().Detail, active);
     if (!active) {
         // A listener of the event may have shown the part again.
         go.SetActive(false);

@@ -81,7 +81,7 @@ private:
     std::vector<DetailView*> CurrentDetails() const;
     bool UnderEngineLayer(const DetailView& part) const;
     void BuildIndex();
-    void LogDetailEvent(const std::string& detailId, bool active);
+    void LogDetailEvent(const CarSelector& car, const std::string& detailId, bool active);
     /// The part a saved record belongs to: by its identifier, or by its
     /// position when it has none. Null (logged with `context`) when none.
     DetailView* PartForRecord(const TuningCarStorage::DetailsData& record, std::size_t index,

@@ -80,8 +80,10 @@ TEST_F(CarSelectorTest, SetDetailActiveRaisesThePartEventOnlyOnARealChange) {
     CarSelector* car = SmallCar();
     ASSERT_NE(car, nullptr);
     std::vector<std::pair<std::string, bool>> seen;
-    CarDetailEvents::OnDetailActiveChanged().Add(
-        [&](const std::string& id, bool active) { seen.emplace_back(id, active); });
+    CarDetailEvents::OnDetailActiveChanged().Add([&](const CarSelector& from, const std::string& id, bool active) {
+        EXPECT_EQ(&from, car) << "the news names the car";
+        seen.emplace_back(id, active);
+    });
     car->SetDetailActive(car->FindDetail("hood"), true);
     car->SetDetailActive(car->FindDetail("mirror"), true);
     car->SetDetailActive(car->FindDetail("door"), false);

@@ -29,6 +29,20 @@ MinimapRenderer* MinimapRoutes::Map() const {
 
 void MinimapRoutes::StartRoute() { _shown = true; }
 
+void MinimapRoutes::OnEnable() { TutorialHooks::Route().Add(this, &MinimapRoutes::OnTutorialRoute); }
+
+void MinimapRoutes::OnDisable() { TutorialHooks::Route().Remove(this, &MinimapRoutes::OnTutorialRoute); }
+
+void MinimapRoutes::OnTutorialRoute(const TutorialRouteRequest& request) {
+    if (request.routeDisplay != &GetGameObject()) return;
+    if (!request.destination) {
+        StopRoute();
+        return;
+    }
+    destination = request.destination;
+    StartRoute();
+}
+
 void MinimapRoutes::StopRoute() {
     _shown = false;
     HideDots();

@@ -2,6 +2,7 @@
 // The route display of the minimap: once started, a dotted line on the map
 // from the map's middle (the player) to the destination, drawn every frame
 // until stopped. The route is the straight line: the world has no road graph.
+// The tutorial's route stages start and stop it through their seam.
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -9,6 +10,7 @@
 #include "engine/core/handle_codec.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/reflect/type_description.hpp"
+#include "orders/tutorial/tutorial_hooks.hpp"
 
 namespace game {
 
@@ -32,11 +34,15 @@ public:
     /// Dots drawn in the last frame.
     int DotCount() const { return _visible; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
     static void Describe(engine::TypeBuilder<MinimapRoutes>& t);
 
 private:
+    /// The tutorial's route stages name this display's object.
+    void OnTutorialRoute(const TutorialRouteRequest& request);
     MinimapRenderer* Map() const;
     void HideDots();
 

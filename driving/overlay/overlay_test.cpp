@@ -8,8 +8,8 @@
 #include "driving/overlay/waypoint_world_marker.hpp"
 #include "driving/overlay/zentrovis.hpp"
 #include "engine/render/camera.hpp"
-#include "orders/tutorial/tutorial_hooks.hpp"
 #include "engine/testing/ui_test_fixture.hpp"
+#include "orders/tutorial/tutorial_hooks.hpp"
 
 namespace game {
 namespace {
@@ -108,6 +108,19 @@ TEST_F(OverlayTest, WaypointMarkersShowWhileEnabledWhereTheCameraSeesThem) {
     Frame();
     EXPECT_EQ(overlay->MarkerOf(*ahead), nullptr) << "now behind the camera";
     EXPECT_NE(overlay->MarkerOf(*behind), nullptr);
+}
+
+TEST_F(OverlayTest, TheTutorialStartsAndStopsTheRouteOfItsOwnDisplay) {
+    MinimapRenderer* map = Map();
+    auto* routes = map->GetGameObject().AddComponent<MinimapRoutes>();
+    auto* other = At("Other Routes", {0, 0, 0})->AddComponent<MinimapRoutes>();
+    engine::Transform* zone = &At("Zone", {10, 0, 100})->GetTransform();
+    TutorialHooks::Route().Raise(TutorialRouteRequest{&routes->GetGameObject(), zone});
+    EXPECT_TRUE(routes->IsRouteShown());
+    EXPECT_EQ(routes->destination.Get(), zone);
+    EXPECT_FALSE(other->IsRouteShown()) << "another display is left alone";
+    TutorialHooks::Route().Raise(TutorialRouteRequest{&routes->GetGameObject(), nullptr});
+    EXPECT_FALSE(routes->IsRouteShown());
 }
 
 TEST_F(OverlayTest, TheTutorialSwitchesTheMarkerOfItsStageTarget) {

@@ -12,6 +12,11 @@
 #include "engine/reflect/type_description.hpp"
 #include "engine/render/outline.hpp"
 
+namespace engine {
+class World;
+struct Ray;
+}  // namespace engine
+
 namespace game {
 
 class ITarget : public engine::Component {
@@ -27,6 +32,10 @@ public:
     /// Caption provider a listener may call to label the target; empty when unset.
     const std::function<std::string()>& PreviewValue() const { return _previewValue; }
     void SetPreviewValue(std::function<std::string()> provider) { _previewValue = std::move(provider); }
+
+    /// The target on the first collider the ray hits within `maxDistance`: on the
+    /// collider's own object only (a target on a parent does not count); null otherwise.
+    static ITarget* HitBy(engine::World& world, const engine::Ray& ray, float maxDistance);
 
     static void Describe(engine::TypeBuilder<ITarget>& t) { t.Field("meOutline", &ITarget::meOutline); }
 

@@ -6,8 +6,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/event/static_event.hpp"
-#include "engine/physics/collider.hpp"
-#include "engine/physics/physics.hpp"
 
 namespace game {
 
@@ -54,12 +52,7 @@ ITarget* InputCallback::CastForTarget() {
     if (screen.x <= 0 || screen.y <= 0) screen = engine::Camera::kDefaultScreenSize;
     // Whole pixels, as the crosshair is drawn.
     const glm::vec2 centre(static_cast<float>(screen.x / 2), static_cast<float>(screen.y / 2));
-    const engine::Ray ray = camera->ScreenPointToRay(centre);
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(world, ray, hit, maxRayDistance)) return nullptr;
-    engine::Collider* collider = hit.collider.Get();
-    // The collider's own object only: a target on a parent does not count.
-    return collider ? collider->GetGameObject().GetComponent<ITarget>() : nullptr;
+    return ITarget::HitBy(world, camera->ScreenPointToRay(centre), maxRayDistance);
 }
 
 void InputCallback::Update() {

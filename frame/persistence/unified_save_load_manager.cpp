@@ -45,8 +45,7 @@ std::unordered_map<std::string, engine::GameObject*> IndexIds(engine::Scene scen
     return index;
 }
 
-engine::GameObject* Lookup(const std::unordered_map<std::string, engine::GameObject*>& index,
-                           const std::string& id) {
+engine::GameObject* Lookup(const std::unordered_map<std::string, engine::GameObject*>& index, const std::string& id) {
     if (id.empty()) return nullptr;
     auto it = index.find(id);
     return it == index.end() ? nullptr : it->second;
@@ -86,8 +85,7 @@ engine::Json ToList(const std::vector<T>& records) {
     return list;
 }
 
-void PlaceLocal(engine::GameObject& go, const glm::vec3& position, const glm::quat& rotation,
-                const glm::vec3& scale) {
+void PlaceLocal(engine::GameObject& go, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
     engine::Transform& t = go.GetTransform();
     t.SetLocalPosition(position);
     t.SetLocalRotation(rotation);
@@ -243,6 +241,13 @@ void UnifiedSaveLoadManager::SaveStatic() {
         r.localScale = t.LocalScale();
         r.localRotation = t.LocalRotation();
         r.isActive = go.ActiveSelf();
+        if (auto* owned = go.GetComponent<OwnedCarComponent>(); owned && owned->onRepairStation) {
+            // Lifted and hidden for a repair that a restart ends: it comes back where it stood.
+            r.localPosition = owned->saveSpawnPosition;
+            r.localRotation = owned->saveSpawnRotation;
+            r.localScale = owned->saveSpawnScale;
+            r.isActive = true;
+        }
         if (std::optional<bool> control = hooks.PlayerControlOf(go)) {
             r.isPlayerInside = *control;
             if (*control) engine::LogInfo("playerControll = {}", *control);
@@ -290,10 +295,8 @@ std::vector<DynamicData_Save> UnifiedSaveLoadManager::CollectDynamic() const {
             r.carKey = owned->CarKey_OwnedCar;
             r.breakdowns = owned->Breakdowns;
             r.isPlayerInside = *control;
-            if (owned->onRepairStation)
-                engine::LogInfo("Save isPlayerInside + onRepairStation{}", *control);
-            else
-                engine::LogInfo("Save isPlayerInside + {}", *control);
+            if (owned->onRepairStation) engine::LogInfo("Save isPlayerInside + onRepairStation{}", *control);
+            else engine::LogInfo("Save isPlayerInside + {}", *control);
         }
         records.push_back(std::move(r));
     });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "cars/owned/owned_car_component.hpp"
@@ -211,6 +212,65 @@ TEST_F(WorldSave, DynamicCarsAreMadeAgainFromTheirTemplateWithKeyBreakdownsAndPo
         EXPECT_EQ(car->GetTransform().LocalScale(), glm::vec3(1, 1, 1));
         Restart();
         std::filesystem::remove_all(hw.DataDir() / "saves");  // the next case starts from no save
+    }
+}
+
+TEST_F(WorldSave, APlacedCarSavedOnTheStationComesBackShownWhereItStoodBefore) {
+    {
+        World& w = hw.GetWorld();
+        BuildGarage(w);
+        GameObject* car = Saveable(w, w.GetSceneByName("Garage"), "SceneCar", "scene-car");
+        car->AddComponent<FakeCar>();
+        auto* owned = car->AddComponent<OwnedCarComponent>();
+        w.RunFrames(3);
+        car->GetTransform().SetLocalPosition({2, 0, 4});
+        car->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+        owned->EnterRepairStation();
+        car->GetTransform().SetLocalPosition({40, 2, 0});  // lifted, then hidden for the repair
+        car->SetActive(false);
+    }
+    World& w = Restart();
+    BuildGarage(w);
+    GameObject* car = Saveable(w, w.GetSceneByName("Garage"), "SceneCar", "scene-car");
+    car->AddComponent<FakeCar>();
+    car->AddComponent<OwnedCarComponent>();
+    w.RunFrames(3);
+    EXPECT_TRUE(car->ActiveSelf());
+    EXPECT_EQ(car->GetTransform().LocalPosition(), glm::vec3(2, 0, 4));
+    EXPECT_EQ(car->GetTransform().LocalScale(), glm::vec3(1.5f, 1.5f, 1.5f));
+}
+
+TEST_F(WorldSave, StoredDynamicRecordsThatCannotOrNeedNotBeMadeAreSkipped) {
+    World& w = hw.GetWorld();
+    Garage g = BuildGarage(w);
+    w.RunFrames(3);
+    struct Case {
+        const char* what;
+        int prefabIndex;
+        std::string id;
+        bool made;
+    };
+    const Case cases[] = {
+        {"the id of a placed object", 0, "door", false},
+        {"a template index below the list", -1, "car-a", false},
+        {"a template index past the list", 1, "car-b", false},
+        {"a known template", 0, "car-c", true},
+    };
+    std::vector<DynamicData_Save> records;
+    for (const Case& c : cases) {
+        DynamicData_Save r;
+        r.prefabIndex = c.prefabIndex;
+        r.uniqueID = c.id;
+        records.push_back(r);
+    }
+    g.manager->WriteDynamicList(UnifiedSaveLoadManager::DynamicKey, records);
+    EXPECT_EQ(g.manager->LoadDynamic(), 1);
+    w.RunFrames(1);
+    std::vector<GameObject*> cars = Cars(w, w.GetSceneByName("Garage"));
+    for (const Case& c : cases) {
+        const bool made = std::any_of(cars.begin(), cars.end(),
+                                      [&](GameObject* car) { return car->GetComponent<UniqueID>()->id == c.id; });
+        EXPECT_EQ(made, c.made) << c.what;
     }
 }
 

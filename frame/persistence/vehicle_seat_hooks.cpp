@@ -2,13 +2,28 @@
 
 #include <memory>
 
+#include "engine/base/statics.hpp"
 #include "engine/core/world.hpp"
 
 namespace game {
+namespace {
+
+std::function<void(VehicleSeatHooks&)>& Installer() {
+    static engine::ResettableStatic<std::function<void(VehicleSeatHooks&)>> installer;
+    return *installer;
+}
+
+}  // namespace
 
 VehicleSeatHooks& VehicleSeatHooks::Of(engine::World& world) {
     if (auto* hooks = world.GetSystem<VehicleSeatHooks>()) return *hooks;
-    return world.AddSystem(std::make_unique<VehicleSeatHooks>());
+    VehicleSeatHooks& hooks = world.AddSystem(std::make_unique<VehicleSeatHooks>());
+    if (const auto& install = Installer()) install(hooks);
+    return hooks;
+}
+
+void VehicleSeatHooks::SetInstaller(std::function<void(VehicleSeatHooks&)> installer) {
+    Installer() = std::move(installer);
 }
 
 std::optional<bool> VehicleSeatHooks::PlayerControlOf(const engine::GameObject& car) const {

@@ -2,8 +2,9 @@
 // The narrow seam between the world save and the vehicle package: the save
 // must read whether a car is under the player's control and seat the player
 // again, without knowing the car controller or the enter-and-exit classes.
-// The vehicle side fills these hooks (per world, on first use); unset hooks
-// read as "no car controller", "no seat", "on foot".
+// The vehicle side fills these hooks: it registers an installer once, which
+// fills each world's hooks when they are first used; unset hooks read as
+// "no car controller", "no seat", "on foot".
 #include <functional>
 #include <optional>
 
@@ -18,8 +19,10 @@ namespace game {
 
 class VehicleSeatHooks final : public engine::WorldSystem {
 public:
-    /// The hooks of this world; made empty on first use.
+    /// The hooks of this world; made on first use and filled by the installer, if any.
     static VehicleSeatHooks& Of(engine::World& world);
+    /// Fills the hooks of every world made from now on (the vehicle side's registration).
+    static void SetInstaller(std::function<void(VehicleSeatHooks&)> installer);
 
     /// The car controller's playerControl; nullopt when the object has no car controller.
     std::function<std::optional<bool>(const engine::GameObject& car)> PlayerControl;

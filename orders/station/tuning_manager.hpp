@@ -1,18 +1,21 @@
 #pragma once
 // The lift station's hand-over manager: it keeps the owned car being worked
 // on, its identifier and its damage snapshot for the repair and tuning scene
-// loaders. One persistent manager per run.
-//
-// So far this is the hand-over data the scene loaders read; the station's
-// panel, its close handling and the fitting it stores come with the station.
+// loaders, shows the station's panel and hides the player's interface during
+// a visit, and when an additive scene closes stores the scene's parts as the
+// car's fitting, reloads and reprices the car, and tells the quest chain of a
+// finished repair. One persistent manager per run.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 #include "frame/bases/persistent_instance.hpp"
+#include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "orders/model/detail.hpp"
 
 namespace engine {
@@ -21,10 +24,13 @@ class Button;
 
 namespace game {
 
+class DetailView;
 class OwnedCarComponent;
 
 class TuningManager final : public PersistentInstance<TuningManager> {
 public:
+    using Action = std::function<void()>;
+
     /// The car of the current station visit, or none.
     engine::Handle<OwnedCarComponent> _carComponent;
     /// That car's unique identifier; empty when no visit holds a car.
@@ -48,9 +54,42 @@ public:
     /// from elsewhere never works on this car's data.
     void ReleaseHandOver();
 
+    /// Holds `car` (its OwnedCarComponent) for the visit.
+    void BeginTuning(engine::GameObject& car, bool tun);
+    /// A copy of the list; none for none. Logged.
+    void SetInitialBreakdowns(const std::vector<Detail>* list);
+    const std::optional<std::vector<Detail>>& GetInitialBreakdowns() const { return _initialBreakdowns; }
+
+    /// Shows the panel with the three actions bound (earlier listeners removed), and the repair
+    /// marker when some entry of `breaks` needs a repair or a replacement.
+    void ShowLiftActionPanel(Action onRepair, Action onTuning, Action onReturn, const std::vector<Detail>& breaks);
+    void HideLiftActionPanel();
+    /// Shows the player's interface and body and hides the panel.
+    void OnPlayerData();
+    /// Hides the player's interface and body.
+    void OffPlayerData();
+
+    /// The additive-scene controller's close news; the work runs at the end of the frame.
+    void OnTuningSceneClosed(AdaptiveSceneController::SceneResult result);
+
+    /// Some entry is damaged (Repair or Replacement).
+    static bool NeedsRepair(const std::vector<Detail>& breakdowns);
+
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
     static void Describe(engine::TypeBuilder<TuningManager>& t);
+
+private:
+    engine::Routine SceneClosed(AdaptiveSceneController::SceneResult result,
+                                std::vector<engine::Handle<DetailView>> parts);
+    /// A later copy (the garage scene loaded again) brings that load's panel and player objects.
+    void AdoptSceneObjects(const TuningManager& copy);
+
+    engine::Subscription _sceneClosed;
+    /// The snapshot of the visit had damage and no finished repair of it was reported yet.
+    bool _repairToReport = false;
 };
 
 }  // namespace game
