@@ -6,6 +6,7 @@
 #include "cars/inventory/cells/view_cell_notif_repair.hpp"
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/part_strip.hpp"
 #include "cars/warehouse/warehouse_slots.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/world.hpp"
@@ -31,7 +32,7 @@ void RepairCell::Inject(engine::DiContainer& container) {
     }
 }
 
-IPartStrip* RepairCell::Strip() {
+IRepairStrip* RepairCell::Strip() {
     if (!_strip && _inventory) _strip = std::make_unique<ViewInventoryStrip>(_inventory);
     return _strip.get();
 }
@@ -148,7 +149,7 @@ engine::Routine RepairCell::Repair() {
 }
 
 bool RepairCell::StripHasRoom() {
-    IPartStrip* strip = Strip();
+    IRepairStrip* strip = Strip();
     if (!strip) return false;
     DetailData part = _detailData.value_or(DetailData{});
     if (part.Detail.empty() && cell) part.Detail = cell->Name;
