@@ -31,7 +31,7 @@ void RepairCell::Inject(engine::DiContainer& container) {
     }
 }
 
-IPartStrip* RepairCell::Strip() {
+IRepairStrip* RepairCell::Strip() {
     if (!_strip && _inventory) _strip = std::make_unique<ViewInventoryStrip>(_inventory);
     return _strip.get();
 }
@@ -148,7 +148,7 @@ engine::Routine RepairCell::Repair() {
 }
 
 bool RepairCell::StripHasRoom() {
-    IPartStrip* strip = Strip();
+    IRepairStrip* strip = Strip();
     if (!strip) return false;
     DetailData part = _detailData.value_or(DetailData{});
     if (part.Detail.empty() && cell) part.Detail = cell->Name;

@@ -72,7 +72,7 @@ public:
 
     void OnDrop(engine::PointerEventData& eventData) override;
     /// Hands parts back through `strip` instead of `_inventory` (tests).
-    void UseStrip(std::unique_ptr<IPartStrip> strip) { _strip = std::move(strip); }
+    void UseStrip(std::unique_ptr<IRepairStrip> strip) { _strip = std::move(strip); }
 
     void Inject(engine::DiContainer& container) override;
     void Start() override;
@@ -88,7 +88,7 @@ private:
     /// The scene closes: a paid repair is finished at once and the part goes back.
     void OnSceneClosed(std::optional<bool> result);
     bool StripHasRoom();
-    IPartStrip* Strip();
+    IRepairStrip* Strip();
     /// The record of the part being dragged out of the strip; none when nothing is dragged.
     std::optional<DetailData> DraggedPart() const;
     void ShowPlanes(bool highlight, bool progress);
@@ -98,7 +98,7 @@ private:
     bool _isRepair = false;
     bool _waitingForRoom = false;
     std::optional<DetailData> _detailData;
-    std::unique_ptr<IPartStrip> _strip;
+    std::unique_ptr<IRepairStrip> _strip;
     engine::Subscription _sceneClosed;
 };
 

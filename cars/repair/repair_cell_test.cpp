@@ -31,13 +31,15 @@ struct StripState {
     std::vector<DetailData> back;
 };
 
-class FakeStrip final : public IPartStrip {
+class FakeStrip final : public IRepairStrip {
 public:
     explicit FakeStrip(StripState& state) : _state(state) {}
     bool HasRoomFor(const DetailData&) const override { return _state.room; }
     void AddResourceNotif() override {
         if (auto part = LoadCarOrder::SelectDetail()) _state.back.push_back(*part);
     }
+    std::vector<SlotData> GetCurrentSlots() const override { return {}; }
+    void ClearAllCells() override {}
 
 private:
     StripState& _state;
