@@ -6,11 +6,11 @@
 #include "cars/catalogue/car_details_config.hpp"
 #include "cars/catalogue/details_name.hpp"
 #include "cars/repair/load_car_order.hpp"
-#include "cars/repair/repair_view.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "orders/model/order.hpp"
+#include "player/inventory/inventory_links.hpp"
 
 namespace game {
 namespace {
@@ -75,8 +75,8 @@ void ShopCell::OnPayPressed() { Click(_onPay); }
 
 void ShopCell::Click(const PayAction& onPay) {
     if (onPay) onPay(*this);
-    if (RepairView* view = RepairView::Instance().Get())
-        view->EndShopTutorial();
+    if (IShopTutorial* tutorial = Inventory::Link<IShopTutorial>::Get())
+        tutorial->EndShopTutorial();
     else
         engine::LogWarning("ShopCell: no repair view to end the shop tutorial");
 }

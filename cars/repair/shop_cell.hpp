@@ -16,6 +16,14 @@ namespace game {
 
 class DetailsName;
 
+/// The end of the shop tutorial, announced by the repair view
+/// (Inventory::Link<IShopTutorial>::Set); a shop cell calls it on every buy press.
+class IShopTutorial {
+public:
+    virtual ~IShopTutorial() = default;
+    virtual void EndShopTutorial() = 0;
+};
+
 class ShopCell final : public engine::Component {
 public:
     using PayAction = std::function<void(ShopCell&)>;

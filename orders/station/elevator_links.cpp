@@ -35,7 +35,7 @@ bool ElevatorStationLift::HasTuningOrder() const {
 
 int ElevatorStationLift::UnlockBefor() const {
     const Elevator* e = _elevator.Get();
-    return e ? e->UnlockBefor : 0;
+    return e ? e->UnlockBefor() : 0;
 }
 
 void ElevatorStationLift::SetCar(bool isOn) {
