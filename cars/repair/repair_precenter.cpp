@@ -3,10 +3,7 @@
 #include <string>
 
 #include "cars/parts/detail_view.hpp"
-#include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/load_car_order.hpp"
-#include "cars/repair/repair_car.hpp"
-#include "cars/repair/repair_presenter_links.hpp"
 #include "cars/repair/repair_view.hpp"
 #include "cars/repair/select_notif_check.hpp"
 #include "cars/repair/shop_cell.hpp"
@@ -79,26 +76,10 @@ void RepairPrecenter::Inject(engine::DiContainer& container) {
     if (!_display.Get()) _display = FindInScene<PriorityDisplay>(container);
     _coins = container.TryResolve<Coins>();
     if (!_car) _car = container.TryResolve<INotifCheck>();
-    if (!_car)
-        if (RepairCar* bolts = container.TryResolve<RepairCar>()) {
-            _ownBadge = std::make_unique<RepairCarBadge>(*bolts);
-            _car = _ownBadge.get();
-        }
     if (!_inventory) _inventory = container.TryResolve<IRepairStrip>();
-    if (!_inventory)
-        if (ViewInventory* view = container.TryResolve<ViewInventory>()) {
-            _ownStrip = std::make_unique<ViewInventoryRepairStrip>(view);
-            _inventory = _ownStrip.get();
-        }
     if (!_warehouse) _warehouse = container.TryResolve<IWarehouseStore>();
-    if (!_warehouse) {
-        WareInventory* ware = container.TryResolve<WareInventory>();
-        if (!ware) ware = FindInScene<WareInventory>(container);
-        if (ware) {
-            _ownWarehouse = std::make_unique<WareInventoryStore>(ware);
-            _warehouse = _ownWarehouse.get();
-        }
-    }
+    // The warehouse is a component of the scene: it lives exactly as long as this presenter's scene.
+    if (!_warehouse) _warehouse = FindInScene<WareInventory>(container);
 }
 
 void RepairPrecenter::Initialize() {
@@ -112,7 +93,8 @@ void RepairPrecenter::Initialize() {
         shop->LoadShop(order.get(), [this](ShopCell& cell) { Pay(cell); });
         if (engine::Button* close = shop->Close.Get()) close->onClick.AddListener(this, &RepairPrecenter::OpenRepairWindow);
         // The shop is a copy made at run time: the repair view's shop tutorial learns it here.
-        if (RepairView* view = RepairView::Instance().Get(); view && !view->_shopView.Get()) view->_shopView = shop;
+        // (The view's own search could find the hidden template the switcher copies.)
+        if (RepairView* view = RepairView::Instance().Get()) view->_shopView = shop;
     }
     // 2. The warehouse; its own close (which saves) runs first, it was bound when the window woke.
     if (UIWarehouse* ware = OpenByTitle<UIWarehouse>(display, UIWarehouse::kTitle)) {

@@ -82,10 +82,6 @@ private:
     void OnExit();
     void OnSceneClosed(AdaptiveSceneController::SceneResult result);
 
-    /// Adapters over the scene's grid, warehouse and bolt machine, when Inject made them.
-    std::unique_ptr<IRepairStrip> _ownStrip;
-    std::unique_ptr<IWarehouseStore> _ownWarehouse;
-    std::unique_ptr<INotifCheck> _ownBadge;
     engine::Handle<PriorityDisplay> _display;
     engine::Handle<Coins> _coins;
     /// The bolt machine: a plain object of the same container, which outlives this presenter's use of it.

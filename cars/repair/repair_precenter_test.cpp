@@ -322,7 +322,7 @@ TEST_F(RepairPrecenterTest, TheContainersBoltMachineDrivesTheBoltBadge) {
     engine::DiContainer container(W(), engine::Scene{});
     auto bolts = std::make_shared<RepairCar>(W(), engine::Handle<CameraRepairSelect>{}, engine::Handle<RepairView>{},
                                               nullptr);
-    container.Bind<RepairCar>().FromInstance(bolts);
+    container.BindInterfacesAndSelfTo<RepairCar, INotifCheck>().FromInstance(bolts);
     container.Bind<PriorityDisplay>().FromInstance(display);
     presenter = std::make_unique<RepairPrecenter>();
     presenter->Inject(container);
