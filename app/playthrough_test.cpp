@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/frontend.hpp"
 #include "app/image_file.hpp"
@@ -26,10 +27,13 @@
 #include "engine/core/world.hpp"
 #include "engine/register/engine_components.hpp"
 #include "engine/testing/headless_world.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "frame/game_components.hpp"
+#include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "frame/wallet/coins.hpp"
+#include "orders/lifts/elevator.hpp"
 
 namespace frontend {
 namespace {
@@ -78,13 +82,21 @@ std::filesystem::path ShotFolder() {
     return GARAGE_PLAYTHROUGH_DIR;
 }
 
+/// One private X server for the whole process: the window system stays connected to
+/// the display it first opened, so the server lives until the process ends.
+XvfbServer* SharedDisplay(std::string& why) {
+    static std::string failure;
+    static std::unique_ptr<XvfbServer> server = XvfbServer::Start(failure);
+    why = failure;
+    return server.get();
+}
+
 class PlayThrough : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
         std::string why;
-        _display = XvfbServer::Start(why);
-        ASSERT_TRUE(_display) << why;
+        ASSERT_TRUE(SharedDisplay(why)) << why;
         engine::RegisterEngineComponents();
         game::RegisterGameComponents();
         FrontendOptions o;
@@ -182,7 +194,6 @@ protected:
     std::unique_ptr<Frontend> fe;
 
 private:
-    std::unique_ptr<XvfbServer> _display;
     Uint32 _windowId = 0;
     glm::ivec2 _mouse{kWidth / 2, kHeight / 2};
 };
@@ -288,6 +299,89 @@ TEST_F(PlayThrough, StartWalkGetInACarWithEDriveGetOutWithFAndSeeTheMoneyChange)
     const ImageData paid = Shot("08_paid");
     EXPECT_EQ(counter->GetText(), std::to_string(std::stoi(before) - 250));
     EXPECT_GT(Changed(out, paid, 440, 300, kWidth, kHeight), 20) << "the drawn number changed";
+}
+
+/// The last shown button of that name (windows are copies of their templates).
+engine::Button* ShownButton(engine::World& world, std::string_view name) {
+    engine::Button* found = nullptr;
+    for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
+        if (b->GetGameObject().Name() == name) found = b;
+    return found;
+}
+
+engine::RectTransform& RectOf(engine::Component& c) { return dynamic_cast<engine::RectTransform&>(c.GetTransform()); }
+
+// A returning player's order: the lift unlocked with the action button, the board
+// opened and an order taken, its car on the lift, and the repair scene opened.
+TEST_F(PlayThrough, TheBoardTheLiftedCarAndTheRepairSceneInTheWindow) {
+    world.Prefs().SetInt("HasLaunchedBefore", 1);
+    world.Prefs().SetInt("Tutorial_Complete", 1);
+    ASSERT_TRUE(world.LoadScene("Garage"));
+    Seconds(0.5);
+    auto* player = world.FindObjectOfType<game::FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    auto x = [&] { return player->GetTransform().Position().x; };
+    auto z = [&] { return player->GetTransform().Position().z; };
+
+    // To the last lift, along the front of the workshop, and unlock it.
+    Key(SDLK_d, SDL_SCANCODE_D, true);
+    Until([&] { return x() > 7.3f; }, 6.0);
+    Key(SDLK_d, SDL_SCANCODE_D, false);
+    Key(SDLK_w, SDL_SCANCODE_W, true);
+    Until([&] { return z() > 3.0f; }, 8.0);
+    Key(SDLK_w, SDL_SCANCODE_W, false);
+    Seconds(0.3);
+    engine::GameObject* use = world.Find("Canvas/Interface/Main Panels/ButtonSelect");
+    ASSERT_NE(use, nullptr);
+    ClickOn(dynamic_cast<engine::RectTransform&>(use->GetTransform()));
+    Seconds(0.5);
+    const ImageData garage = Shot("11_at_the_lifts");
+
+    engine::Button* open = ShownButton(world, "Open");
+    ASSERT_NE(open, nullptr) << "the board's button";
+    ClickOn(RectOf(*open));
+    Seconds(0.3);
+    engine::Button* accept = ShownButton(world, "Accept");
+    ASSERT_NE(accept, nullptr) << "the board offers an order";
+    const ImageData board = Shot("12_board");
+    auto dim = [](Rgba p) { return p.r < 70 && p.g < 70 && p.b < 80; };
+    EXPECT_GT(Count(board, dim), Count(garage, dim) + kWidth * kHeight / 4) << "the board's screen covers the garage";
+    {
+        const auto c = RectOf(*accept).GetWorldCorners();
+        EXPECT_GT(Count(board, [](Rgba p) { return p.r > 20 || p.g > 20 || p.b > 20; }, static_cast<int>(c[0].x),
+                        static_cast<int>(c[0].y), static_cast<int>(c[2].x), static_cast<int>(c[2].y)),
+                  100)
+            << "the card's Accept button is drawn";
+    }
+    ClickOn(RectOf(*accept));
+    Seconds(2.0);
+    game::Elevator* lift = nullptr;
+    for (game::Elevator* e : world.FindObjectsOfType<game::Elevator>())
+        if (e->CurrentOrder()) lift = e;
+    ASSERT_NE(lift, nullptr) << "the order went onto a lift";
+    ASSERT_TRUE(lift->HasCar());
+    engine::Button* close = ShownButton(world, "CloseScreen");
+    ASSERT_NE(close, nullptr);
+    ClickOn(RectOf(*close));
+
+    // Along the lifts to the order's car.
+    const float liftX = lift->GetTransform().Position().x;
+    Key(SDLK_a, SDL_SCANCODE_A, true);
+    Until([&] { return x() < liftX + 0.2f; }, 8.0);
+    Key(SDLK_a, SDL_SCANCODE_A, false);
+    Seconds(0.5);
+    const ImageData lifted = Shot("13_lifted_car");
+    EXPECT_GT(Changed(garage, lifted, 0, 0, kWidth, kHeight), kWidth * kHeight / 10) << "another part of the workshop";
+
+    engine::Button* repair = ShownButton(world, "RepairOpen");
+    ASSERT_NE(repair, nullptr) << "the board's Repair button";
+    ClickOn(RectOf(*repair));
+    Seconds(3.0);
+    game::AdaptiveSceneController* scenes = game::AdaptiveSceneController::Instance();
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_TRUE(scenes->IsOpen()) << "the repair scene opened";
+    const ImageData repairScene = Shot("14_repair_scene");
+    EXPECT_GT(Changed(lifted, repairScene, 0, 0, kWidth, kHeight), kWidth * kHeight / 4) << "the repair scene is drawn";
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // tutorial at the stage it reached and the money as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "driving/enter_exit/kobal_enter_exit_player.hpp"
@@ -20,8 +22,11 @@
 #include "engine/testing/headless_world.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "frame/game_components.hpp"
+#include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "frame/wallet/coins.hpp"
+#include "orders/lifts/elevator.hpp"
 #include "orders/tutorial/tutorial_manager.hpp"
+#include "engine/ui/button.hpp"
 
 namespace game {
 namespace {
@@ -37,15 +42,28 @@ bool Until(engine::World& world, const std::function<bool()>& done, double secon
     return done();
 }
 
-/// A left click on the middle of the named interface object.
-void ClickOn(engine::World& world, engine::ScriptedInput& input, const char* path) {
-    engine::GameObject* go = world.Find(path);
-    ASSERT_NE(go, nullptr) << path;
-    auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform());
-    ASSERT_NE(rect, nullptr) << path;
+/// A left click on the middle of an interface object.
+void ClickOn(engine::World& world, engine::ScriptedInput& input, engine::Component& control) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(&control.GetTransform());
+    ASSERT_NE(rect, nullptr) << control.GetGameObject().Name();
     const auto corners = rect->GetWorldCorners();
     input.Click(0, glm::vec2((corners[0] + corners[2]) * 0.5f));
     world.Advance(4 * kFrame, kFrame);
+}
+
+/// A left click on the middle of the interface object at `path`.
+void ClickOn(engine::World& world, engine::ScriptedInput& input, const char* path) {
+    engine::GameObject* go = world.Find(path);
+    ASSERT_NE(go, nullptr) << path;
+    ClickOn(world, input, go->GetTransform());
+}
+
+/// The last shown button of that name (windows are copies of their templates).
+engine::Button* ShownButton(engine::World& world, std::string_view name) {
+    engine::Button* found = nullptr;
+    for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
+        if (b->GetGameObject().Name() == name) found = b;
+    return found;
 }
 
 /// The executable's start: scene 0 of the build list on a 1280x720 screen.
@@ -136,6 +154,81 @@ TEST(MainRoad, FirstLaunchTutorialThenTheGarageKeepsWhatThePlayerDid) {
     ASSERT_NE(Coins::Instance(), nullptr);
     EXPECT_EQ(world.Prefs().GetInt("coins", -1), 1000);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// A returning player in the garage takes an order at the board: the order's car
+// comes up on the first order lift; pointing at the lift and pressing Repair opens
+// the repair scene over the garage.
+TEST(MainRoad, AnOrderTakenAtTheBoardPutsItsCarOnALiftAndRepairOpensTheRepairScene) {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    engine::testing::HeadlessWorld hw({.realContent = true});
+    engine::World& world = hw.GetWorld();
+    world.Prefs().SetInt("HasLaunchedBefore", 1);
+    world.Prefs().SetInt("Tutorial_Complete", 1);
+    world.Input().SetScreenSize({1280, 720});
+    engine::ScriptedInput input(world.Input());
+    engine::LogCapture log;
+    ASSERT_TRUE(world.LoadScene("Garage"));
+    world.Advance(0.5, kFrame);
+
+    // A level-1 garage has one order lift open; the board offers an order for each
+    // further lift unlocked. Walk to the last lift and unlock it with the action button.
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    input.Press(engine::Key::D);
+    Until(world, [&] { return player->GetTransform().Position().x > 7.3f; }, 6.0);
+    input.Release(engine::Key::D);
+    input.Press(engine::Key::W);
+    Until(world, [&] { return player->GetTransform().Position().z > 3.0f; }, 8.0);
+    input.Release(engine::Key::W);
+    world.Advance(0.3, kFrame);
+    std::vector<Elevator*> lifts = world.FindObjectsOfType<Elevator>();
+    auto lastLift = std::find_if(lifts.begin(), lifts.end(),
+                                 [](Elevator* e) { return e->GetGameObject().Name().rfind("Lift 3", 0) == 0; });
+    ASSERT_NE(lastLift, lifts.end());
+    EXPECT_FALSE((*lastLift)->IsActive()) << "locked at level 1";
+    ClickOn(world, input, "Canvas/Interface/Main Panels/ButtonSelect");
+    world.Advance(0.5, kFrame);
+    EXPECT_TRUE((*lastLift)->IsActive()) << "the action button clicks the lift the crosshair points at";
+
+    engine::Button* open = ShownButton(world, "Open");
+    ASSERT_NE(open, nullptr) << "the board's button on the HUD";
+    ClickOn(world, input, *open);
+    engine::Button* accept = ShownButton(world, "Accept");
+    ASSERT_NE(accept, nullptr) << "the board's screen opens with an offer to accept";
+    ClickOn(world, input, *accept);
+    world.Advance(3.0, kFrame);
+
+    Elevator* lift = nullptr;
+    for (Elevator* e : world.FindObjectsOfType<Elevator>())
+        if (e->CurrentOrder()) lift = e;
+    ASSERT_NE(lift, nullptr) << "the accepted order went onto a lift";
+    EXPECT_TRUE(lift->HasCar()) << "with its car";
+
+    // Back to the main window, along the lifts to the one holding the order, point at it and press Repair.
+    engine::Button* close = ShownButton(world, "CloseScreen");
+    ASSERT_NE(close, nullptr);
+    ClickOn(world, input, *close);
+    const float liftX = lift->GetTransform().Position().x;
+    input.Press(engine::Key::A);
+    Until(world, [&] { return player->GetTransform().Position().x < liftX + 0.2f; }, 8.0);
+    input.Release(engine::Key::A);
+    world.Advance(0.3, kFrame);
+    engine::Button* repair = ShownButton(world, "RepairOpen");
+    ASSERT_NE(repair, nullptr) << "the board's Repair button";
+    ClickOn(world, input, *repair);
+    world.Advance(3.0, kFrame);
+    AdaptiveSceneController* scenes = AdaptiveSceneController::Instance();
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_TRUE(scenes->IsOpen()) << "the repair scene opened over the garage";
+    // The repair scene's loader announces each car it builds with the error-level line "1".
+    for (const auto& e : log.Entries()) {
+        if (e.text != "1") {
+            EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
+        }
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "1")) << "the repair scene built the order's car";
 }
 
 }  // namespace

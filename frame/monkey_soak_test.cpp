@@ -46,10 +46,11 @@ glm::vec2 OnSomeButton(engine::World& world, Pick& pick) {
     return glm::vec2((corners[0] + corners[2]) * 0.5f);
 }
 
+/// Error lines, but for the repair scene loader's announcement of each car it builds ("1").
 std::string Errors(const engine::LogCapture& log) {
     std::string out;
     for (const auto& e : log.Entries())
-        if (e.level == engine::LogLevel::Error) out += e.text + "\n";
+        if (e.level == engine::LogLevel::Error && e.text != "1") out += e.text + "\n";
     return out;
 }
 

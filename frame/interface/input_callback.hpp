@@ -33,6 +33,8 @@ public:
 
     /// Null when nothing is targeted.
     ITarget* CurrentTarget() const { return _currentOutline.Get(); }
+    /// Raises SelectClick: what an on-screen action button binds its click to.
+    void Select() { SelectClick().Raise(); }
 
     void Awake() override;
     void Update() override;

@@ -29,6 +29,7 @@ void RegisterInterfaceComponents() {
     using engine::ComponentTypes;
     using engine::MessageRegistry;
     ComponentTypes::Register<InputCallback>("InputCallback");
+    MessageRegistry::Register<InputCallback>("Select", &InputCallback::Select);
     ComponentTypes::Register<BaseView>("BaseView");
     ComponentTypes::Register<PriorityDisplay>("PriorityDisplay");
     ComponentTypes::Register<FloatingText>("FloatingText");
