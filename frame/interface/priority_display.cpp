@@ -49,6 +49,10 @@ IWindows* PriorityDisplay::MakeFromTemplate(std::string_view winName) {
 
 IWindows* PriorityDisplay::OpenWindows(std::string_view winName) {
     IWindows* window = FindOpened(winName);
+    // The start window is the scene's own object: asked for by title before this
+    // display's Start has opened it, it is that object, never a second copy that
+    // Start would then hide behind the original.
+    if (IWindows* start = startWindow.Get(); !window && start && start->WindowTitle() == winName) window = start;
     if (!window) window = MakeFromTemplate(winName);
     if (!window) return nullptr;
     return OpenWindows(window);

@@ -136,5 +136,30 @@ TEST_F(PriorityDisplayTest, ClosingHidesWithoutShowingAnotherAndKeepsTheWindow) 
     EXPECT_FALSE(loose->GetGameObject().ActiveSelf());
 }
 
+// A presenter set up before the display's Start asks for the start window by
+// title: it gets the scene's own window, so Start does not hide the one the
+// presenter wired behind a second, unwired original.
+TEST(PriorityDisplayBeforeStart, TheStartWindowAskedForByTitleIsTheScenesOwnWindow) {
+    RegisterInterfaceComponents();
+    engine::testing::HeadlessWorld hw;
+    engine::World& w = hw.GetWorld();
+    engine::GameObject* mainGo = w.CreateObject("Main Window");
+    auto* main = mainGo->AddComponent<BaseView>();
+    main->windowTitle = "Main";
+    engine::GameObject* go = w.CreateObject("Switcher");
+    go->SetActive(false);
+    auto* display = go->AddComponent<PriorityDisplay>();
+    display->windowsPrefab = {main};
+    display->startWindow = main;
+    go->SetActive(true);
+
+    EXPECT_EQ(display->OpenWindows("Main"), main) << "asked for before Start";
+    w.RunFrames(1);
+    EXPECT_TRUE(mainGo->ActiveSelf());
+    EXPECT_TRUE(display->GetTransform().Children().empty()) << "no copy was made";
+    ASSERT_EQ(display->WindowsActive().size(), 1u);
+    EXPECT_EQ(display->WindowsActive()[0].Get(), main);
+}
+
 }  // namespace
 }  // namespace game
