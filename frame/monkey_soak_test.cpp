@@ -1,14 +1,18 @@
-// A monkey in the garage: random keys, clicks, drags and wheel turns through
-// the engine's input for two game hours of the day clock (two real minutes of
-// game time, run faster than real time), then a quit and a second run that
-// must load what the first one saved. Nothing may log an error, and in the
-// sanitizer build nothing may trip the sanitizers. GARAGE_SOAK_SEED picks
-// another sequence.
+// A monkey in the garage: from a fresh data folder through the start scene's
+// menu and loading screen into the garage, then random keys, clicks, drags and
+// wheel turns through the engine's input for two game hours of the day clock
+// (two real minutes of game time, run faster than real time), then a quit and
+// a second run through the menu that must load what the first one saved.
+// Nothing may log an error off the allow-list below, and in the sanitizer build
+// nothing may trip the sanitizers. GARAGE_SOAK_SEED replays another sequence.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/log.hpp"
@@ -46,11 +50,54 @@ glm::vec2 OnSomeButton(engine::World& world, Pick& pick) {
     return glm::vec2((corners[0] + corners[2]) * 0.5f);
 }
 
-/// Error lines, but for the repair scene loader's announcement of each car it builds ("1").
+// Errors the monkey may rightly cause. Each must be the game refusing a player's
+// action plainly, never a fault. None so far.
+constexpr std::string_view kAllowedErrors[] = {""};
+
+/// Every error not on the allow-list; warnings are printed so a failing seed shows its story.
 std::string Errors(const engine::LogCapture& log) {
     std::string out;
-    for (const auto& e : log.Entries())
-        if (e.level == engine::LogLevel::Error && e.text != "1") out += e.text + "\n";
+    for (const auto& e : log.Entries()) {
+        if (e.level == engine::LogLevel::Warning) std::cout << "[soak warning] " << e.text << "\n";
+        if (e.level != engine::LogLevel::Error) continue;
+        // The repair scene's loader announces each car it builds with the error-level line "1".
+        if (e.text == "1") continue;
+        bool allowed = false;
+        for (std::string_view fragment : kAllowedErrors)
+            allowed = allowed || (!fragment.empty() && e.text.find(fragment) != std::string::npos);
+        if (!allowed) out += e.text + "\n";
+    }
+    return out;
+}
+
+/// The executable's start: scene 0 shows the menu to a returning player, whose
+/// Play goes through the loading screen to the garage. Whether it got there.
+bool PlayIntoTheGarage(engine::World& world, engine::ScriptedInput& input) {
+    world.Input().SetScreenSize({1280, 720});
+    if (!world.LoadScene(0)) return false;
+    world.Advance(0.4, kFrame);
+    if (world.GetActiveScene().Name() != "Start") {
+        std::cout << "scene 0 showed " << world.GetActiveScene().Name() << ", not the menu\n";
+        return false;
+    }
+    engine::GameObject* play = world.Find("Canvas/Main Menu/Menu Panel/Play");
+    auto* rect = play ? dynamic_cast<engine::RectTransform*>(&play->GetTransform()) : nullptr;
+    if (!rect) return false;
+    const auto corners = rect->GetWorldCorners();
+    input.Click(0, glm::vec2((corners[0] + corners[2]) * 0.5f));
+    for (double t = 0; t < 15.0 && world.GetActiveScene().Name() != "Garage"; t += kFrame) world.Frame(kFrame);
+    world.Advance(0.5, kFrame);
+    return world.GetActiveScene().Name() == "Garage";
+}
+
+/// Files the stores moved aside because they found them damaged.
+std::string MovedAside(const std::filesystem::path& dir) {
+    std::string out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".damaged-") != std::string::npos) out += name + "\n";
+    }
     return out;
 }
 
@@ -62,25 +109,26 @@ TEST(MonkeySoak, TwoGameHoursOfRandomInputLogNoErrorAndTheSaveReloads) {
     SCOPED_TRACE("GARAGE_SOAK_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const glm::vec2 screen{1280.f, 720.f};
     auto anywhere = [&] {
         return glm::vec2(static_cast<float>(pick(1280)), static_cast<float>(pick(720)));
     };
 
     int coinsAtQuit = 0;
+    std::string levelAtQuit;
+    std::cout << "GARAGE_SOAK_SEED=" << seed << "\n";
     {
         engine::World& world = hw.GetWorld();
-        world.Input().SetScreenSize(glm::ivec2(screen));
+        // A fresh data folder of a returning player (the main road covers the tutorial).
         world.Prefs().SetInt("HasLaunchedBefore", 1);
         engine::ScriptedInput input(world.Input());
         engine::LogCapture log;
-        ASSERT_TRUE(world.LoadScene("Garage"));
-        world.Advance(0.5, kFrame);
+        ASSERT_TRUE(PlayIntoTheGarage(world, input));
 
         const engine::Key keys[] = {engine::Key::W,     engine::Key::A,      engine::Key::S,         engine::Key::D,
                                     engine::Key::E,     engine::Key::F,      engine::Key::Space,     engine::Key::Tab,
                                     engine::Key::Escape, engine::Key::Return, engine::Key::LeftShift, engine::Key::Alpha1,
-                                    engine::Key::Alpha2, engine::Key::K,     engine::Key::L,         engine::Key::R,
+                                    engine::Key::Alpha2, engine::Key::Alpha3, engine::Key::Alpha4,
+                                    engine::Key::Alpha5, engine::Key::Alpha9, engine::Key::Alpha0, engine::Key::K,     engine::Key::L,         engine::Key::R,
                                     engine::Key::T,     engine::Key::UpArrow, engine::Key::LeftArrow};
         bool held[std::size(keys)] = {};
         bool dragging = false;
@@ -134,17 +182,20 @@ TEST(MonkeySoak, TwoGameHoursOfRandomInputLogNoErrorAndTheSaveReloads) {
         EXPECT_GE(day, kSoakSeconds - 5.0) << "the day clock ran through the soak";
         EXPECT_EQ(Errors(log), "");
         coinsAtQuit = world.Prefs().GetInt("coins", -1);
+        levelAtQuit = world.Prefs().GetString("levels", "");
     }
 
-    // Whatever scene the monkey ended in, a new run loads the garage from its save.
+    // Whatever scene the monkey ended in, a new run goes through the menu to the garage and loads its save.
     engine::World& world = hw.Restart();
-    world.Input().SetScreenSize(glm::ivec2(screen));
+    engine::ScriptedInput input(world.Input());
     engine::LogCapture log;
-    ASSERT_TRUE(world.LoadScene("Garage"));
-    world.Advance(1.0, kFrame);
-    EXPECT_EQ(world.GetActiveScene().Name(), "Garage");
+    ASSERT_TRUE(PlayIntoTheGarage(world, input));
+    world.Advance(0.5, kFrame);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[LoadAll] Финиш.")) << "the world save of the first run loads";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "damaged")) << "no store was found damaged";
+    EXPECT_EQ(MovedAside(hw.DataDir()), "") << "no store was moved aside";
     EXPECT_EQ(world.Prefs().GetInt("coins", -1), coinsAtQuit);
+    EXPECT_EQ(world.Prefs().GetString("levels", ""), levelAtQuit) << "the level and experience read back the same";
     EXPECT_EQ(Errors(log), "");
 }
 
