@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cars/parts/detail_data.hpp"
+#include "cars/repair/load_car_order.hpp"
 #include "cars/repair/select_notif_check.hpp"
 #include "cars/root/car_selector.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -30,20 +31,8 @@ namespace game {
 class Elevator final : public ITarget, public IStationLift, public INotifCheck {
 public:
     /// The record the repair scene saves for an order's car, as the lift reads it.
-    struct DetailsData {
-        DetailData DetailBreak;
-        bool IsSet = false;
-        static void Describe(engine::TypeBuilder<DetailsData>& t) {
-            t.Field("DetailBreak", &DetailsData::DetailBreak);
-            t.Field("IsSet", &DetailsData::IsSet);
-        }
-    };
-    struct SerializableDetailsList {
-        std::vector<DetailsData> details;
-        static void Describe(engine::TypeBuilder<SerializableDetailsList>& t) {
-            t.Field("details", &SerializableDetailsList::details);
-        }
-    };
+    using DetailsData = LoadCarOrder::DetailsData;
+    using SerializableDetailsList = LoadCarOrder::SerializableDetailsList;
 
     /// Resource name of the car catalogue.
     std::string cars = "CarsData";
