@@ -18,7 +18,6 @@
 #include "orders/model/order.hpp"
 #include "orders/presenter/activate_order.hpp"
 #include "orders/station/elevator_car_detector.hpp"
-#include "orders/station/elevator_links.hpp"
 #include "orders/station/station_car.hpp"
 #include "orders/station/station_links.hpp"
 #include "orders/station/tuning_manager.hpp"
@@ -46,12 +45,8 @@ float Ease(float elapsed, float duration) {
 }  // namespace
 
 void CarLiftInteraction::Inject(engine::DiContainer& container) {
+    // The garage's installer binds the order presenter under this interface.
     _activateOrder = container.TryResolve<IStationOrders>();
-    if (_activateOrder) return;
-    if (ActivateOrder* presenter = container.TryResolve<ActivateOrder>()) {
-        _presenterLink = std::make_unique<ActivateOrderLink>(*presenter);
-        _activateOrder = _presenterLink.get();
-    }
 }
 
 void CarLiftInteraction::Awake() {

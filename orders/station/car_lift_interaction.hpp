@@ -112,8 +112,6 @@ private:
 
     /// Owned by the scene's container, which lives exactly as long as this scene.
     IStationOrders* _activateOrder = nullptr;
-    /// The scene's order presenter seen as IStationOrders, when the container holds one.
-    std::unique_ptr<IStationOrders> _presenterLink;
     engine::Handle<ElevatorCarDetector> _detector;
     engine::Handle<engine::Camera> _mainCamera;
     engine::Handle<engine::GameObject> _cutsceneCamObj;
