@@ -365,6 +365,9 @@ void InteractiveCell::PlaceItem() {
 }
 
 void InteractiveCell::TakeOneUnit() {
+    // A drop receiver may take the unit mid-drag, and a hidden view hears no end of drag:
+    // the view takes the pointer back here, or the slot's next part could never be dragged.
+    PassPointer(false);
     if (Count > 1)
         SetCount(Count - 1);
     else
