@@ -194,8 +194,8 @@ TEST_F(RepairEndToEnd, ABoardOrderIsRepairedThroughThePointerAndItsLeftoversReac
     EXPECT_TRUE(carUI->done->ActiveSelf());
     std::vector<AdaptiveSceneController::SceneResult> results;
     auto sub = controller->OnSceneClosed.Subscribe([&](AdaptiveSceneController::SceneResult r) { results.push_back(r); });
-    // The exit is pressed directly: a click at its centre does not reach it in the headless layout.
-    carUI->ExitRepair->Press();
+    // The status sign beside it lets the pointer through, so a click reaches the exit.
+    clickButton(carUI->ExitRepair.Get());
     W().RunFrames(2);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], std::optional<bool>(true)) << "the order is done";
