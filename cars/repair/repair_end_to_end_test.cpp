@@ -166,9 +166,10 @@ TEST_F(RepairEndToEnd, ABoardOrderIsRepairedThroughThePointerAndItsLeftoversReac
             if (auto* cell = go->GetComponent<ShopCell>(); cell && cell->DetailKey() == "mirror_l") mirrorCell = cell;
     ASSERT_NE(mirrorCell, nullptr);
     const int beforeBuying = wallet->Coin();
-    // The shop's body list runs past the screen's bottom with no scrolling, so the
-    // mirror's buy button is pressed directly rather than clicked.
-    mirrorCell->Pay->Press();
+    // The whole body list is on screen: the mirror's buy button takes a click.
+    const glm::vec2 buyAt = centreOf(mirrorCell->Pay->GetTransform());
+    EXPECT_TRUE(buyAt.x > 0 && buyAt.x < 1280 && buyAt.y > 0 && buyAt.y < 720) << buyAt.x << "," << buyAt.y;
+    clickButton(mirrorCell->Pay.Get());
     EXPECT_LT(wallet->Coin(), beforeBuying);
     ASSERT_GE(slotOf("mirror_l", EBreak::None), 0) << "the bought mirror lies in the strip";
     clickButton(shop->Close.Get());
