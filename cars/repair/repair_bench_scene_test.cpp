@@ -49,18 +49,7 @@ protected:
         return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
     }
 
-    void Drag(glm::vec2 from, glm::vec2 to) {
-        input.MoveMouse(from);
-        W().RunFrames(1);
-        input.PressMouse(0);
-        W().RunFrames(1);
-        for (int i = 1; i <= 4; ++i) {
-            input.MoveMouse(from + (to - from) * (float(i) / 4.f));
-            W().RunFrames(1);
-        }
-        input.ReleaseMouse(0);
-        W().RunFrames(1);
-    }
+    void Drag(glm::vec2 from, glm::vec2 to) { testing::DragPointer(W(), input, from, to); }
 
     ViewCellNotifRepair* StripPart(int slot) const {
         return dynamic_cast<ViewCellNotifRepair*>(strip->Cell(slot)->Resource());

@@ -81,18 +81,7 @@ TEST_F(RepairEndToEnd, ABoardOrderIsRepairedThroughThePointerAndItsLeftoversReac
     auto clickPart = [&](DetailView* part) { clickWorld(part->GetTransform().Position()); };
     auto clickBolt = [&](int i) { clickWorld(hood->GetBolts()[static_cast<std::size_t>(i)]->GetTransform().Position()); };
     auto clickButton = [&](engine::Button* button) { clickAt(centreOf(button->GetTransform())); };
-    auto drag = [&](glm::vec2 from, glm::vec2 to) {
-        input.MoveMouse(from);
-        W().RunFrames(1);
-        input.PressMouse(0);
-        W().RunFrames(1);
-        for (int i = 1; i <= 4; ++i) {
-            input.MoveMouse(from + (to - from) * (float(i) / 4.f));
-            W().RunFrames(1);
-        }
-        input.ReleaseMouse(0);
-        W().RunFrames(1);
-    };
+    auto drag = [&](glm::vec2 from, glm::vec2 to) { DragPointer(W(), input, from, to); };
     auto settle = [&] { W().Advance(1.6); };
     // The strip slot holding that part in that state, or -1.
     auto slotOf = [&](const std::string& key, EBreak state) {

@@ -11,12 +11,28 @@
 #include "cars/cars_test_fixture.hpp"
 #include "cars/parts/detail_view.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/scripted_input.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "orders/model/order.hpp"
 #include "orders/station/tuning_manager.hpp"
 
 namespace game::testing {
+
+/// A left-button drag from `from` to `to` in four moves, one frame per step.
+inline void DragPointer(engine::World& world, engine::ScriptedInput& input, glm::vec2 from, glm::vec2 to) {
+    input.MoveMouse(from);
+    world.RunFrames(1);
+    input.PressMouse(0);
+    world.RunFrames(1);
+    for (int i = 1; i <= 4; ++i) {
+        input.MoveMouse(from + (to - from) * (float(i) / 4.f));
+        world.RunFrames(1);
+    }
+    input.ReleaseMouse(0);
+    world.RunFrames(1);
+}
 
 inline const char* kTestGarageScene = R"({"objects":[
     {"id":1,"name":"Station","components":[{"id":2,"type":"TuningManager"}]}]})";
