@@ -44,6 +44,7 @@
 #include "cars/repair/shop_cell.hpp"
 #include "cars/repair/ui_car_repair.hpp"
 #include "cars/repair/ui_shop.hpp"
+#include "cars/root/car_selector.hpp"
 #include "driving/enter_exit/kobal_enter_exit_player.hpp"
 #include "driving/enter_exit/kobal_enter_exit_vehicle.hpp"
 #include "driving/player/first_person_player.hpp"
@@ -62,6 +63,8 @@
 #include "frame/utilities/touch_utils.hpp"
 #include "frame/wallet/coins.hpp"
 #include "frame/wallet/level.hpp"
+#include "orders/board/orders_model.hpp"
+#include "orders/board/ui_order_cell.hpp"
 #include "orders/clock/day_controller.hpp"
 #include "orders/lifts/elevator.hpp"
 #include "orders/quests/quest_manager.hpp"
@@ -425,11 +428,34 @@ public:
         engine::GameObject* bmw = OwnedCar(_record.ownedCarId);
         ASSERT_NE(bmw, nullptr);
         EXPECT_LT(glm::distance(bmw->GetTransform().Position(), _record.ownedCarAt), 0.5f) << "the car where it was left";
-        for (const auto& part : TuningCarStorage::LoadDetails_OwnedCar(_record.ownedCarId))
+        auto* selector = bmw->GetComponentInChildren<CarSelector>(true);
+        ASSERT_NE(selector, nullptr);
+        const auto fitting = TuningCarStorage::LoadDetails_OwnedCar(_record.ownedCarId);
+        EXPECT_FALSE(fitting.empty()) << "the car's fitting was kept";
+        for (const auto& part : fitting) {
             EXPECT_EQ(part.DetailBreak.BreakType, EBreak::None) << part.DetailBreak.Detail << " kept sound";
+            EXPECT_TRUE(part.IsSet) << part.DetailBreak.Detail << " kept on";
+            DetailView* view = selector->FindDetail(part.DetailBreak.Detail);
+            ASSERT_NE(view, nullptr) << part.DetailBreak.Detail;
+            EXPECT_TRUE(view->GetGameObject().ActiveSelf()) << part.DetailBreak.Detail << " is on the car";
+        }
         for (Elevator* e : W().FindObjectsOfType<Elevator>()) {
             EXPECT_EQ(e->CurrentOrder(), nullptr) << "the finished order stays off " << e->GetGameObject().Name();
         }
+        // The board goes on to the level's next order.
+        engine::Button* open = ShownButton("Open");
+        ASSERT_NE(open, nullptr) << "the board's button";
+        ASSERT_NO_FATAL_FAILURE(ClickOn(*open));
+        Seconds(0.3);
+        Shot("19_board_again");
+        for (UIOrderCell* card : W().FindObjectsOfType<UIOrderCell>()) {
+            if (!card->GetGameObject().ActiveInHierarchy() || !card->OrderView) continue;
+            EXPECT_NE(OrdersModel::CatalogueId(card->OrderView->Id), OrdersModel::CatalogueId(_record.orderId))
+                << "the finished order is not offered again";
+        }
+        engine::Button* close = ShownButton("CloseScreen");
+        ASSERT_NE(close, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ClickOn(*close));
         ExpectNoErrors(log);
     }
 
