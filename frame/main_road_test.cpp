@@ -27,6 +27,7 @@
 #include "orders/lifts/elevator.hpp"
 #include "orders/tutorial/tutorial_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "frame/main_road_script.hpp"
 
 namespace game {
 namespace {
@@ -229,6 +230,20 @@ TEST(MainRoad, AnOrderTakenAtTheBoardPutsItsCarOnALiftAndRepairOpensTheRepairSce
         }
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "1")) << "the repair scene built the order's car";
+}
+
+// The whole road in one run, through the hands only: the tutorial on the first
+// launch, the menu on the second, an order taken and repaired through the
+// pointer, paid with money and experience while the clock runs, the player's
+// own car repaired on the lift station with the quest moving on, and a third
+// launch that finds all of it as it was left.
+TEST(MainRoad, TheWholeRoadPlayedThroughInputAndALaterLaunchFindsItAsItWasLeft) {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    engine::testing::HeadlessWorld hw({.realContent = true});
+    testing::HeadlessHands hands(hw, {1280.f, 720.f});
+    testing::MainRoadScript road(hands);
+    road.Play();
 }
 
 }  // namespace

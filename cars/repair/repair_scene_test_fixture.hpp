@@ -14,6 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/prefs/pref_store.hpp"
+#include "engine/testing/pointer_drag.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "orders/model/order.hpp"
 #include "orders/station/tuning_manager.hpp"
@@ -22,16 +23,7 @@ namespace game::testing {
 
 /// A left-button drag from `from` to `to` in four moves, one frame per step.
 inline void DragPointer(engine::World& world, engine::ScriptedInput& input, glm::vec2 from, glm::vec2 to) {
-    input.MoveMouse(from);
-    world.RunFrames(1);
-    input.PressMouse(0);
-    world.RunFrames(1);
-    for (int i = 1; i <= 4; ++i) {
-        input.MoveMouse(from + (to - from) * (float(i) / 4.f));
-        world.RunFrames(1);
-    }
-    input.ReleaseMouse(0);
-    world.RunFrames(1);
+    engine::testing::DragPointer(input, [&] { world.RunFrames(1); }, from, to);
 }
 
 inline const char* kTestGarageScene = R"({"objects":[
