@@ -220,10 +220,24 @@ TEST_F(CarContentTest, EveryWheelOfEveryCarStandsOnTheRoadWithItsAxleAcrossTheCa
                 const glm::vec3 at = root.InverseTransformPoint(t.Position());
                 EXPECT_GT(std::abs(axle.x), 0.99f) << name << " " << id << ": the axle runs along the car's x";
                 EXPECT_GT(axle.x * at.x, 0.f) << name << " " << id << ": the bolted face looks out of the car";
-                // The camera that works on the wheel is not rolled with it.
+                ASSERT_EQ(part->GetBolts().size(), 4u) << name << " " << id;
+                for (const auto& bolt : part->GetBolts()) {
+                    ASSERT_TRUE(bolt) << name << " " << id;
+                    const glm::vec3 nut = root.InverseTransformPoint(bolt->GetTransform().Position());
+                    // The tyre is a cylinder two units tall on its axle: the nuts sit on its outer face.
+                    EXPECT_GE((nut.x - at.x) * (at.x > 0 ? 1.f : -1.f), t.LossyScale().y - 0.001f)
+                        << name << " " << id << ": a nut shows on the hub";
+                }
+                // The repair camera works on it from beside the car, level, onto its bolted face.
                 engine::GameObject* pose = part->GetCameraTo().Get();
                 ASSERT_NE(pose, nullptr) << name << " " << id;
-                EXPECT_GT(root.InverseTransformDirection(pose->GetTransform().Up()).y, 0.99f) << name << " " << id;
+                const engine::Transform& cam = pose->GetTransform();
+                const glm::vec3 from = root.InverseTransformPoint(cam.Position());
+                EXPECT_GT(from.x * at.x, 0.f) << name << " " << id << ": on the wheel's side";
+                EXPECT_GT(std::abs(from.x), std::abs(at.x) + 0.5f) << name << " " << id << ": outside the car";
+                EXPECT_GT(glm::dot(root.InverseTransformDirection(cam.Forward()), glm::normalize(at - from)), 0.99f)
+                    << name << " " << id << ": looking at the wheel";
+                EXPECT_LT(std::abs(root.InverseTransformDirection(cam.Right()).y), 0.01f) << name << " " << id << ": not rolled";
             }
             EXPECT_EQ(wheels, 4) << name;
         }
