@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "cars/cars_test_fixture.hpp"
@@ -9,6 +10,7 @@
 #include "cars/catalogue/details_name.hpp"
 #include "cars/catalogue/tuning_details_config.hpp"
 #include "engine/base/log.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/json/json_utility.hpp"
 
 namespace game {
@@ -194,6 +196,50 @@ TEST_F(CarContentTest, EveryCarModelHasMatchingTemplatesCataloguesAndNames) {
         for (engine::GameObject* layer : {shop->LayerMain.Get(), shop->LayerMid.Get(), shop->LayerEnd.Get()}) {
             ASSERT_NE(layer, nullptr) << key;
             EXPECT_FALSE(layer->GetComponentsInChildren<DetailView>(true).empty()) << key << " " << layer->Name();
+        }
+    }
+}
+
+// A wheel is a cylinder whose round faces lie across its local y: standing on the
+// road, that axis is the axle and runs along the car's x, with the bolted face outward.
+TEST_F(CarContentTest, EveryWheelOfEveryCarStandsOnTheRoadWithItsAxleAcrossTheCar) {
+    auto cars = W().GetContent().Load<CarsData>(CarsData::kResourceName);
+    ASSERT_TRUE(cars);
+    for (const auto& [key, entry] : cars->Entries()) {
+        for (const std::string& name : {entry->ShopPrefab, entry->OwnedPrefab}) {
+            CarSelector* car = Spawn(name);
+            ASSERT_NE(car, nullptr) << name;
+            const engine::Transform& root = car->GetTransform();
+            int wheels = 0;
+            for (DetailView* part : car->Details()) {
+                const std::string& id = part->GetDetailData().Detail;
+                if (id.rfind("wheel_", 0) != 0) continue;
+                ++wheels;
+                const engine::Transform& t = part->GetTransform();
+                const glm::vec3 axle = root.InverseTransformDirection(t.Up());
+                const glm::vec3 at = root.InverseTransformPoint(t.Position());
+                EXPECT_GT(std::abs(axle.x), 0.99f) << name << " " << id << ": the axle runs along the car's x";
+                EXPECT_GT(axle.x * at.x, 0.f) << name << " " << id << ": the bolted face looks out of the car";
+                ASSERT_EQ(part->GetBolts().size(), 4u) << name << " " << id;
+                for (const auto& bolt : part->GetBolts()) {
+                    ASSERT_TRUE(bolt) << name << " " << id;
+                    const glm::vec3 nut = root.InverseTransformPoint(bolt->GetTransform().Position());
+                    // The tyre is a cylinder two units tall on its axle: the nuts sit on its outer face.
+                    EXPECT_GE((nut.x - at.x) * (at.x > 0 ? 1.f : -1.f), t.LossyScale().y - 0.001f)
+                        << name << " " << id << ": a nut shows on the hub";
+                }
+                // The repair camera works on it from beside the car, level, onto its bolted face.
+                engine::GameObject* pose = part->GetCameraTo().Get();
+                ASSERT_NE(pose, nullptr) << name << " " << id;
+                const engine::Transform& cam = pose->GetTransform();
+                const glm::vec3 from = root.InverseTransformPoint(cam.Position());
+                EXPECT_GT(from.x * at.x, 0.f) << name << " " << id << ": on the wheel's side";
+                EXPECT_GT(std::abs(from.x), std::abs(at.x) + 0.5f) << name << " " << id << ": outside the car";
+                EXPECT_GT(glm::dot(root.InverseTransformDirection(cam.Forward()), glm::normalize(at - from)), 0.99f)
+                    << name << " " << id << ": looking at the wheel";
+                EXPECT_LT(std::abs(root.InverseTransformDirection(cam.Right()).y), 0.01f) << name << " " << id << ": not rolled";
+            }
+            EXPECT_EQ(wheels, 4) << name;
         }
     }
 }

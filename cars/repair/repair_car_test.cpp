@@ -373,14 +373,7 @@ TEST_F(ShippedRepairSceneTest, AClickedPartComesOffBoltByBoltIntoTheScenesStrip)
     RepairView* view = RepairView::Instance().Get();
     ASSERT_NE(view, nullptr);
     auto* camera = W().Find("Repair Root/Repair Camera")->GetComponent<engine::Camera>();
-    auto clickAt = [&](glm::vec3 world) {
-        input.MoveMouse(glm::vec2(camera->WorldToScreenPoint(world)));
-        W().RunFrames(1);
-        input.PressMouse(0);
-        W().RunFrames(1);
-        input.ReleaseMouse(0);
-        W().RunFrames(1);
-    };
+    auto clickAt = [&](glm::vec3 world) { ClickPointer(W(), input, glm::vec2(camera->WorldToScreenPoint(world))); };
     // Worked from above, so the bolts face the camera.
     engine::GameObject* pose = W().CreateObject("Trunk Pose");
     pose->GetTransform().SetPosition(trunk->GetTransform().Position() + glm::vec3(0.f, 2.5f, 0.3f));

@@ -69,14 +69,7 @@ TEST_F(RepairEndToEnd, ABoardOrderIsRepairedThroughThePointerAndItsLeftoversReac
         auto corners = static_cast<const engine::RectTransform&>(t).GetWorldCorners();
         return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
     };
-    auto clickAt = [&](glm::vec2 screen) {
-        input.MoveMouse(screen);
-        W().RunFrames(1);
-        input.PressMouse(0);
-        W().RunFrames(1);
-        input.ReleaseMouse(0);
-        W().RunFrames(1);
-    };
+    auto clickAt = [&](glm::vec2 screen) { ClickPointer(W(), input, screen); };
     auto clickWorld = [&](glm::vec3 world) { clickAt(glm::vec2(camera->WorldToScreenPoint(world))); };
     auto clickPart = [&](DetailView* part) { clickWorld(part->GetTransform().Position()); };
     auto clickBolt = [&](int i) { clickWorld(hood->GetBolts()[static_cast<std::size_t>(i)]->GetTransform().Position()); };
@@ -193,6 +186,39 @@ TEST_F(RepairEndToEnd, ABoardOrderIsRepairedThroughThePointerAndItsLeftoversReac
     EXPECT_FALSE(Prefs().HasKey(PartStateKey(*order))) << "a done order leaves no part state behind";
     const std::string stored = Prefs().GetString("warehouse_slots");
     EXPECT_NE(stored.find("bmw;mirror_l;Replacement"), std::string::npos) << "the old mirror stays broken: " << stored;
+}
+
+// A wheel with the car's own working pose: clicked in the overview, the camera goes
+// beside the car, the nuts on the hub take the pointer, and the wheel comes off.
+TEST_F(RepairEndToEnd, AWheelIsUnscrewedNutByNutFromItsOwnPoseBesideTheCar) {
+    OpenTestGarage();
+    SaveLoad::SetInt(RepairView::kShopTutorialKey, 1);
+    auto order = std::make_shared<Order>(1, "bmw", "ShopCar_bmw",
+                                         std::vector<Detail>{{"wheel_rl", EBreak::Replacement, false}}, CarTypeEnum::BMW);
+    order->Id = "board-wheel";
+    Open(order);
+    auto* camera = W().Find("Repair Root/Repair Camera")->GetComponent<engine::Camera>();
+    RepairView* view = RepairView::Instance().Get();
+    DetailView* wheel = Part("wheel_rl");
+    ASSERT_TRUE(camera && view && wheel);
+    ASSERT_EQ(wheel->GetCountBolt(), 4);
+    auto clickWorld = [&](glm::vec3 world) { ClickPointer(W(), input, glm::vec2(camera->WorldToScreenPoint(world))); };
+
+    // The wheels are shown with the transmission's layer; the rear one is in sight of the overview.
+    auto* carUI = W().FindObjectOfType<UICarRepair>();
+    ASSERT_NE(carUI, nullptr);
+    carUI->SelectLayerMid->Press();
+    W().RunFrames(1);
+    ASSERT_TRUE(wheel->GetGameObject().ActiveInHierarchy());
+    clickWorld(wheel->GetTransform().Position());
+    ASSERT_TRUE(view->BoltPanel->ActiveSelf()) << "bolt mode";
+    W().Advance(1.6);
+    const engine::Transform& cam = camera->GetTransform();
+    EXPECT_GT(glm::dot(cam.Forward(), glm::normalize(wheel->GetTransform().Position() - cam.Position())), 0.99f)
+        << "the camera looks at the wheel";
+    for (const auto& nut : wheel->GetBolts()) clickWorld(nut->GetTransform().Position());
+    W().Advance(1.6);
+    EXPECT_FALSE(wheel->IsSet) << "every nut came off under the pointer";
 }
 
 }  // namespace

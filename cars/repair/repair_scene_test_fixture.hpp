@@ -26,6 +26,16 @@ inline void DragPointer(engine::World& world, engine::ScriptedInput& input, glm:
     engine::testing::DragPointer(input, [&] { world.RunFrames(1); }, from, to);
 }
 
+/// A left-button click at `at`: move, press, release, one frame each.
+inline void ClickPointer(engine::World& world, engine::ScriptedInput& input, glm::vec2 at) {
+    input.MoveMouse(at);
+    world.RunFrames(1);
+    input.PressMouse(0);
+    world.RunFrames(1);
+    input.ReleaseMouse(0);
+    world.RunFrames(1);
+}
+
 inline const char* kTestGarageScene = R"({"objects":[
     {"id":1,"name":"Station","components":[{"id":2,"type":"TuningManager"}]}]})";
 

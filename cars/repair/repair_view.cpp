@@ -94,6 +94,8 @@ void RepairView::EndShopTutorial() {
     SaveLoad::SetInt(kShopTutorialKey, 1);
     engine::LogInfo("EndShopTutorial");
     if (UIShop* shop = _shopView.Get()) shop->RestoreAllCellsAlpha();
+    // A purchase made with the tutorial's panel still up ends the tutorial: the panel goes too.
+    if (engine::GameObject* panel = ShopTutorialPanel.Get()) panel->SetActive(false);
 }
 
 bool RepairView::DecideRotate() const {

@@ -62,6 +62,7 @@ public:
     void TutorialProgress(int id);
     void StartShopTutorial();
     void StartShopTutorialBTN(int slotId);
+    /// Marks the shop tutorial done, makes every shop cell usable again and hides its panel.
     void EndShopTutorial() override;
 
     void Awake() override;

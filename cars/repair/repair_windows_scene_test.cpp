@@ -13,6 +13,7 @@
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/parts/detail_view.hpp"
 #include "cars/repair/load_car_order.hpp"
+#include "cars/repair/repair_view.hpp"
 #include "cars/repair/shop_cell.hpp"
 #include "cars/repair/ui_car_repair.hpp"
 #include "cars/repair/ui_shop.hpp"
@@ -172,6 +173,30 @@ TEST_F(RepairWindowsScene, AnOrderWithoutAShopStillLetsThePlayerLeave) {
         W().RunFrames(2);
         EXPECT_FALSE(W().GetSceneByName("Repair").IsLoaded()) << shopName;
     }
+}
+
+// The player may buy with the tutorial's panel still up (its OK never pressed):
+// the purchase ends the tutorial, and neither its panel nor its dimmed cells stay.
+TEST_F(RepairWindowsScene, APurchaseEndsTheShopTutorialItsPanelGoesAndEveryCellWorksAgain) {
+    W().Prefs().SetInt(RepairView::kShopTutorialKey, 0);
+    Open();
+    RepairView* view = RepairView::Instance().Get();
+    ASSERT_NE(view, nullptr);
+    engine::GameObject* panel = view->ShopTutorialPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    carUI->ShopOpen->Press();
+    ASSERT_NE(Shop(), nullptr);
+    view->StartShopTutorial();
+    view->StartShopTutorialBTN(1);
+    const std::vector<engine::GameObject*> cells = UIShop::CellsOf(Shop()->bodyParent.Get());
+    ASSERT_GE(cells.size(), 2u);
+    ASSERT_TRUE(panel->ActiveSelf());
+    ASSERT_FALSE(cells[0]->GetComponent<ShopCell>()->Pay->Interactable()) << "the tutorial points at one cell of the shown shop";
+
+    cells[1]->GetComponent<ShopCell>()->Pay->Press();
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(W().Prefs().GetInt(RepairView::kShopTutorialKey), 1);
+    for (engine::GameObject* cell : cells) EXPECT_TRUE(cell->GetComponent<ShopCell>()->Pay->Interactable());
 }
 
 }  // namespace

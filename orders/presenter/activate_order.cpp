@@ -14,6 +14,7 @@
 #include "frame/scene_flow/order_saves.hpp"
 #include "frame/wallet/coins.hpp"
 #include "frame/wallet/level.hpp"
+#include "frame/wallet/ui_manager.hpp"
 #include "orders/board/orders_model.hpp"
 #include "orders/board/ui_button_new_orders.hpp"
 #include "orders/board/ui_orders.hpp"
@@ -46,12 +47,12 @@ std::unique_ptr<ActivateOrder> ActivateOrder::Create(engine::DiContainer& contai
     return std::make_unique<ActivateOrder>(
         container.GetWorld(), container.Resolve<PriorityDisplay>(), container.Resolve<ElevatorManager>(),
         container.Resolve<ActiveOrders>(), container.Resolve<OrdersModel>(), container.Resolve<Level>(),
-        container.Resolve<Coins>(), container.TryResolve<FirstPersonPlayer>());
+        container.Resolve<Coins>(), container.TryResolve<FirstPersonPlayer>(), container.TryResolve<UIManager>());
 }
 
 ActivateOrder::ActivateOrder(engine::World& world, PriorityDisplay* display, ElevatorManager* elevator,
                              ActiveOrders* orders, OrdersModel* ordersModel, Level* level, Coins* coins,
-                             FirstPersonPlayer* player)
+                             FirstPersonPlayer* player, UIManager* playerInterface)
     : _world(world),
       _display(display),
       _elevator(elevator),
@@ -59,7 +60,8 @@ ActivateOrder::ActivateOrder(engine::World& world, PriorityDisplay* display, Ele
       _ordersmodel(ordersModel),
       _level(level),
       _coins(coins),
-      _player(player) {
+      _player(player),
+      _playerInterface(playerInterface) {
     NotEnoughForPenalty.TranslateFromString("Not enough money to pay the penalty for refusing the order");
     NotEnoughForPenalty.SetTranslation("ru", "Не хватает денег на штраф за отказ от заказа");
 }
@@ -297,8 +299,20 @@ void ActivateOrder::StartRepairOnElevator(int elevatorId) {
 }
 
 void ActivateOrder::ShowSceneObjects(bool shown) {
-    if (PriorityDisplay* display = _display.Get()) display->GetGameObject().SetActive(shown);
-    if (FirstPersonPlayer* player = _player.Get()) player->GetGameObject().SetActive(shown);
+    if (shown) {
+        for (const engine::Handle<engine::GameObject>& hidden : _hiddenForScene)
+            if (engine::GameObject* object = hidden.Get()) object->SetActive(true);
+        _hiddenForScene.clear();
+        return;
+    }
+    auto hide = [this](engine::Component* owner) {
+        if (!owner || !owner->GetGameObject().ActiveSelf()) return;
+        _hiddenForScene.emplace_back(&owner->GetGameObject());
+        owner->GetGameObject().SetActive(false);
+    };
+    hide(_display.Get());
+    hide(_playerInterface.Get());
+    hide(_player.Get());
 }
 
 void ActivateOrder::LoadAddScene(const SendAddScene&) {

@@ -9,6 +9,10 @@
 // Each visit remembers the lift whose car went into the scene, so a close
 // pays, lowers and rebuilds only that lift: never the lift the crosshair
 // selected last, never a lift for a tuning close, never a tuning car.
+//
+// While an additive scene is open the garage's order windows, its in-game
+// interface and the walking player are hidden; the close brings back each of
+// them that was shown before, so a player sitting in his car stays in it.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +43,7 @@ class OrdersModel;
 class Level;
 class Coins;
 class FirstPersonPlayer;
+class UIManager;
 class UIButtonNewOrders;
 class UIOrderCell;
 class UIOrders;
@@ -57,7 +62,8 @@ public:
 
     static std::unique_ptr<ActivateOrder> Create(engine::DiContainer& container);
     ActivateOrder(engine::World& world, PriorityDisplay* display, ElevatorManager* elevator, ActiveOrders* orders,
-                  OrdersModel* ordersModel, Level* level, Coins* coins, FirstPersonPlayer* player);
+                  OrdersModel* ordersModel, Level* level, Coins* coins, FirstPersonPlayer* player,
+                  UIManager* playerInterface = nullptr);
     ~ActivateOrder() override;
 
     void Initialize() override;
@@ -108,6 +114,8 @@ private:
     void Run(engine::Task<void> task);
     IWindows* OpenWindow(const char* title);
     void OpenMain();
+    /// False: hides the switcher's, the interface's and the player's objects that are shown,
+    /// and remembers them. True: shows again what the last hiding hid.
     void ShowSceneObjects(bool shown);
     void RaiseNotif();
     Elevator* Lift(int id) const;
@@ -120,6 +128,8 @@ private:
     engine::Handle<Level> _level;
     engine::Handle<Coins> _coins;
     engine::Handle<FirstPersonPlayer> _player;
+    engine::Handle<UIManager> _playerInterface;
+    std::vector<engine::Handle<engine::GameObject>> _hiddenForScene;
     engine::Handle<UIButtonNewOrders> _newOrdersUI;
     engine::Handle<IWindows> _warehouseUI;
     engine::Handle<IWindows> _uiTuningShop;

@@ -26,14 +26,6 @@ protected:
         ClickLift(3);
         ASSERT_TRUE(Lift(3)->IsActive());
     }
-    UIOrderCell* AcceptFirstOffer() {
-        UIOrders* board = OpenBoard();
-        EXPECT_NE(board, nullptr);
-        UIOrderCell* card = board ? OfferCard(board) : nullptr;
-        EXPECT_NE(card, nullptr);
-        if (card) card->Accept->onClick.Invoke();
-        return card;
-    }
 };
 
 TEST_F(OrderPlay, AnOrderRunsFromTheBoardThroughTwoRepairVisitsToItsPaymentAndARejectionCostsThePenalty) {
@@ -180,11 +172,7 @@ protected:
 TEST_F(OrderPlayInTheRepairScene, TheRepairScenesSavedPartStatesComeBackOnTheLiftAndADoneClosePaysOnce) {
     LoadGarage();
     ClickLift(3);
-    UIOrders* board = OpenBoard();
-    ASSERT_NE(board, nullptr);
-    UIOrderCell* card = OfferCard(board);
-    ASSERT_NE(card, nullptr);
-    card->Accept->onClick.Invoke();
+    ASSERT_NE(AcceptFirstOffer(), nullptr);
     const auto order = Lift(0)->CurrentOrder();
     ASSERT_NE(order, nullptr);
     const int money = Wallet()->Coin();

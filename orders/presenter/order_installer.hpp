@@ -1,7 +1,9 @@
 #pragma once
 // The garage scene's installer: binds the level, wallet, window switcher,
 // lift set, order catalogue, accepted orders and the order presenter for the
-// scene's container. A reference left unset is found in the scene.
+// scene's container. A reference left unset is found in the scene; the walking
+// player and the in-game interface, which a template of the board cannot name,
+// are bound only when the scene has them.
 #include <string>
 
 #include "engine/core/handle.hpp"
@@ -16,6 +18,7 @@ class Coins;
 class PriorityDisplay;
 class ElevatorManager;
 class FirstPersonPlayer;
+class UIManager;
 class ViewInventory;
 
 class OrderInstaller final : public engine::Installer {
@@ -26,8 +29,10 @@ public:
     engine::Handle<ElevatorManager> elevatorManager;
     /// Resource name of the order catalogue.
     std::string ordersModel = "OrdersModel";
-    /// The walking player; bound only when set.
+    /// The walking player; unset: the scene's own, when it has one.
     engine::Handle<FirstPersonPlayer> player;
+    /// The in-game interface hidden while an additive scene is open; unset: the scene's own, when it has one.
+    engine::Handle<UIManager> playerInterface;
     /// Bound only when set.
     engine::Handle<ViewInventory> viewInventory;
 

@@ -99,6 +99,15 @@ public:
             if (UIOrderCell* cell = handle.Get(); cell && cell->Accept->GetGameObject().ActiveSelf()) return cell;
         return nullptr;
     }
+    /// Opens the board and accepts its first offer; the card, or null when there is none.
+    UIOrderCell* AcceptFirstOffer() {
+        UIOrders* board = OpenBoard();
+        EXPECT_NE(board, nullptr);
+        UIOrderCell* card = board ? OfferCard(board) : nullptr;
+        EXPECT_NE(card, nullptr);
+        if (card) card->Accept->onClick.Invoke();
+        return card;
+    }
     /// Unlocks lift i by a crosshair click, as the player does.
     void ClickLift(int i) { InputCallback::ClickPointer().Raise(Lift(i)); }
     void SelectLift(int i) { InputCallback::SelectPointer().Raise(Lift(i)); }
