@@ -84,18 +84,20 @@ void TuningManager::ShowLiftActionPanel(Action onRepair, Action onTuning, Action
 void TuningManager::HideLiftActionPanel() { SetShown(liftActionPanel, false); }
 
 void TuningManager::OnPlayerData() {
-    SetShown(PlayerUI, true);
-    SetShown(MainUI, true);
-    SetShown(TutorialPanel, true);
-    SetShown(PlayerObject, true);
+    for (const engine::Handle<engine::GameObject>& hidden : _hiddenForVisit) SetShown(hidden, true);
+    _hiddenForVisit.clear();
     HideLiftActionPanel();
 }
 
 void TuningManager::OffPlayerData() {
-    SetShown(PlayerUI, false);
-    SetShown(MainUI, false);
-    SetShown(TutorialPanel, false);
-    SetShown(PlayerObject, false);
+    // Called again after each scene close of the visit: what is hidden already
+    // stays remembered from the first time.
+    for (const engine::Handle<engine::GameObject>* object : {&PlayerUI, &MainUI, &TutorialPanel, &PlayerObject}) {
+        engine::GameObject* go = object->Get();
+        if (!go || !go->ActiveSelf()) continue;
+        go->SetActive(false);
+        _hiddenForVisit.emplace_back(go);
+    }
 }
 
 void TuningManager::OnTuningSceneClosed(AdaptiveSceneController::SceneResult result) {
@@ -154,6 +156,7 @@ void TuningManager::AdoptSceneObjects(const TuningManager& copy) {
     TutorialPanel = copy.TutorialPanel;
     PlayerUI = copy.PlayerUI;
     PlayerObject = copy.PlayerObject;
+    _hiddenForVisit.clear();  // the objects of the earlier load are gone
 }
 
 void TuningManager::Awake() {
