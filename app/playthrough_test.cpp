@@ -1,7 +1,8 @@
 // The shipped game played as a person plays it, in a window on a private X
 // server: the start menu's Play button clicked with the mouse, the loading
 // screen, the garage, walking with W, getting into a car with E, driving,
-// getting out with F, and the money counter after a payment. Every input is
+// getting out with F, and the money counter after a payment; then the whole
+// main road, by the script the headless road test plays. Every input is
 // an SDL event put on SDL's own queue, so it reaches the game through the
 // window front end exactly as the player's keys and mouse do. A screenshot of
 // each step is written to the build folder (playthrough/, or the folder
@@ -10,9 +11,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,9 +35,14 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "frame/game_components.hpp"
+#include "frame/main_road_script.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "frame/wallet/coins.hpp"
 #include "orders/lifts/elevator.hpp"
+#include "cars/repair/repair_cell.hpp"
+#include "cars/repair/shop_cell.hpp"
+#include "cars/repair/ui_car_repair.hpp"
+#include "engine/render/camera.hpp"
 
 namespace frontend {
 namespace {
@@ -309,79 +318,212 @@ engine::Button* ShownButton(engine::World& world, std::string_view name) {
     return found;
 }
 
-engine::RectTransform& RectOf(engine::Component& c) { return dynamic_cast<engine::RectTransform&>(c.GetTransform()); }
+/// The player's hands on the window: every key and pointer move an SDL event on
+/// SDL's own queue, a frame as the executable runs it, a screenshot on request
+/// with the check the test gave for it. A relaunch closes the window, quits the
+/// game and opens both again on the same saved data.
+class WindowHands final : public game::testing::Hands {
+public:
+    using Check = std::function<void(const ImageData&, const std::map<std::string, ImageData>&)>;
 
-// A returning player's order: the lift unlocked with the action button, the board
-// opened and an order taken, its car on the lift, and the repair scene opened.
-TEST_F(PlayThrough, TheBoardTheLiftedCarAndTheRepairSceneInTheWindow) {
-    world.Prefs().SetInt("HasLaunchedBefore", 1);
-    world.Prefs().SetInt("Tutorial_Complete", 1);
-    ASSERT_TRUE(world.LoadScene("Garage"));
-    Seconds(0.5);
-    auto* player = world.FindObjectOfType<game::FirstPersonPlayer>();
-    ASSERT_NE(player, nullptr);
-    auto x = [&] { return player->GetTransform().Position().x; };
-    auto z = [&] { return player->GetTransform().Position().z; };
-
-    // To the last lift, along the front of the workshop, and unlock it.
-    Key(SDLK_d, SDL_SCANCODE_D, true);
-    Until([&] { return x() > 7.3f; }, 6.0);
-    Key(SDLK_d, SDL_SCANCODE_D, false);
-    Key(SDLK_w, SDL_SCANCODE_W, true);
-    Until([&] { return z() > 3.0f; }, 8.0);
-    Key(SDLK_w, SDL_SCANCODE_W, false);
-    Seconds(0.3);
-    engine::GameObject* use = world.Find("Canvas/Interface/Main Panels/ButtonSelect");
-    ASSERT_NE(use, nullptr);
-    ClickOn(dynamic_cast<engine::RectTransform&>(use->GetTransform()));
-    Seconds(0.5);
-    const ImageData garage = Shot("11_at_the_lifts");
-
-    engine::Button* open = ShownButton(world, "Open");
-    ASSERT_NE(open, nullptr) << "the board's button";
-    ClickOn(RectOf(*open));
-    Seconds(0.3);
-    engine::Button* accept = ShownButton(world, "Accept");
-    ASSERT_NE(accept, nullptr) << "the board offers an order";
-    const ImageData board = Shot("12_board");
-    auto dim = [](Rgba p) { return p.r < 70 && p.g < 70 && p.b < 80; };
-    EXPECT_GT(Count(board, dim), Count(garage, dim) + kWidth * kHeight / 4) << "the board's screen covers the garage";
-    {
-        const auto c = RectOf(*accept).GetWorldCorners();
-        EXPECT_GT(Count(board, [](Rgba p) { return p.r > 20 || p.g > 20 || p.b > 20; }, static_cast<int>(c[0].x),
-                        static_cast<int>(c[0].y), static_cast<int>(c[2].x), static_cast<int>(c[2].y)),
-                  100)
-            << "the card's Accept button is drawn";
+    WindowHands(engine::testing::HeadlessWorld& hw, FrontendOptions options) : _hw(hw), _options(std::move(options)) {
+        Open();
     }
-    ClickOn(RectOf(*accept));
-    Seconds(2.0);
-    game::Elevator* lift = nullptr;
-    for (game::Elevator* e : world.FindObjectsOfType<game::Elevator>())
-        if (e->CurrentOrder()) lift = e;
-    ASSERT_NE(lift, nullptr) << "the order went onto a lift";
-    ASSERT_TRUE(lift->HasCar());
-    engine::Button* close = ShownButton(world, "CloseScreen");
-    ASSERT_NE(close, nullptr);
-    ClickOn(RectOf(*close));
+    ~WindowHands() override { _fe.reset(); }
+    bool Ok() const { return _fe != nullptr; }
 
-    // Along the lifts to the order's car.
-    const float liftX = lift->GetTransform().Position().x;
-    Key(SDLK_a, SDL_SCANCODE_A, true);
-    Until([&] { return x() < liftX + 0.2f; }, 8.0);
-    Key(SDLK_a, SDL_SCANCODE_A, false);
-    Seconds(0.5);
-    const ImageData lifted = Shot("13_lifted_car");
-    EXPECT_GT(Changed(garage, lifted, 0, 0, kWidth, kHeight), kWidth * kHeight / 10) << "another part of the workshop";
+    void PressKey(engine::Key key) override { KeyEvent(key, true); }
+    void ReleaseKey(engine::Key key) override { KeyEvent(key, false); }
+    void MoveMouse(glm::vec2 screen) override {
+        // The interface counts rows from the bottom, the window from the top.
+        const int x = static_cast<int>(std::lround(screen.x));
+        const int y = static_cast<int>(std::lround(static_cast<float>(kHeight - 1) - screen.y));
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = _windowId;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = x - _mouse.x;
+        e.motion.yrel = y - _mouse.y;
+        SDL_PushEvent(&e);
+        _mouse = {x, y};
+    }
+    void PressMouse(int button) override { MouseButton(button, true); }
+    void ReleaseMouse(int button) override { MouseButton(button, false); }
+    void Frame() override {
+        _fe->PumpEvents();
+        _hw.GetWorld().Frame(kFrame);
+        // Every other frame is drawn: enough for the window to live, half the cost.
+        if (++_frames % 2 == 0) _fe->Render();
+    }
+    void Shot(std::string_view name) override {
+        _fe->Render();
+        ImageData img = _fe->ReadFrame();
+        const std::string file(name);
+        EXPECT_TRUE(WritePng(ShotFolder() / (file + ".png"), img)) << file;
+        if (auto it = checks.find(file); it != checks.end()) {
+            SCOPED_TRACE(file);
+            it->second(img, _shots);
+        }
+        _shots[file] = std::move(img);
+    }
+    void Relaunch() override {
+        _fe.reset();
+        _hw.Restart();
+        Open();
+        ASSERT_TRUE(_fe) << "no window after the relaunch";
+    }
+    engine::World& World() override { return _hw.GetWorld(); }
 
-    engine::Button* repair = ShownButton(world, "RepairOpen");
-    ASSERT_NE(repair, nullptr) << "the board's Repair button";
-    ClickOn(RectOf(*repair));
-    Seconds(3.0);
-    game::AdaptiveSceneController* scenes = game::AdaptiveSceneController::Instance();
-    ASSERT_NE(scenes, nullptr);
-    ASSERT_TRUE(scenes->IsOpen()) << "the repair scene opened";
-    const ImageData repairScene = Shot("14_repair_scene");
-    EXPECT_GT(Changed(lifted, repairScene, 0, 0, kWidth, kHeight), kWidth * kHeight / 4) << "the repair scene is drawn";
+    /// Checks on the pictures, by shot name; each sees the earlier shots too.
+    std::map<std::string, Check> checks;
+
+private:
+    void Open() {
+        _fe = Frontend::Create(_hw.GetWorld(), _options);
+        if (_fe) _windowId = SDL_GetWindowID(_fe->GetWindow().Native());
+    }
+    void KeyEvent(engine::Key key, bool down) {
+        const int offset = static_cast<int>(key) - static_cast<int>(engine::Key::A);
+        ASSERT_TRUE(offset >= 0 && offset < 26) << "the road uses letter keys only";
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = _windowId;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_a + offset;
+        e.key.keysym.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + offset);
+        SDL_PushEvent(&e);
+    }
+    void MouseButton(int button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = _windowId;
+        e.button.button = button == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = _mouse.x;
+        e.button.y = _mouse.y;
+        SDL_PushEvent(&e);
+    }
+
+    engine::testing::HeadlessWorld& _hw;
+    FrontendOptions _options;
+    std::unique_ptr<Frontend> _fe;
+    Uint32 _windowId = 0;
+    glm::ivec2 _mouse{kWidth / 2, kHeight / 2};
+    long _frames = 0;
+    std::map<std::string, ImageData> _shots;
+};
+
+// The whole main road in the window, through SDL events only: the same script
+// as the headless road, with a screenshot at each step and checks on those
+// that must show the board, the lifted car, the repair scene's windows and the
+// money counter after the order is paid.
+TEST(PlayThroughRoad, TheWholeMainRoadInTheWindowWithAShotOfEachStep) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string why;
+    ASSERT_TRUE(SharedDisplay(why)) << why;
+    engine::RegisterEngineComponents();
+    game::RegisterGameComponents();
+    std::filesystem::create_directories(ShotFolder());
+    engine::testing::HeadlessWorld hw{{.realContent = true}};
+    FrontendOptions o;
+    o.hidden = true;
+    o.audio = false;
+    o.window.width = kWidth;
+    o.window.height = kHeight;
+    WindowHands hands(hw, o);
+    ASSERT_TRUE(hands.Ok()) << "no window on the private display";
+
+    auto dim = [](Rgba p) { return p.r < 70 && p.g < 70 && p.b < 80; };
+    auto drawn = [](Rgba p) { return p.r > 20 || p.g > 20 || p.b > 20; };
+    auto red = [](Rgba p) { return p.r > 150 && p.g < 90 && p.b < 90; };
+    auto world = [&]() -> engine::World& { return hw.GetWorld(); };
+    // The window pixels of an interface rectangle, clamped to the window.
+    struct Box {
+        int x0, y0, x1, y1;
+        int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+    };
+    auto box = [](const engine::Component& c) {
+        const auto k = dynamic_cast<const engine::RectTransform&>(c.GetTransform()).GetWorldCorners();
+        return Box{std::clamp(static_cast<int>(k[0].x), 0, kWidth), std::clamp(static_cast<int>(k[0].y), 0, kHeight),
+                   std::clamp(static_cast<int>(k[2].x), 0, kWidth), std::clamp(static_cast<int>(k[2].y), 0, kHeight)};
+    };
+    auto count = [](const ImageData& img, const std::function<bool(Rgba)>& test, Box b) {
+        return Count(img, test, b.x0, b.y0, b.x1, b.y1);
+    };
+    using Shots = std::map<std::string, ImageData>;
+    hands.checks["06_board"] = [&](const ImageData& board, const Shots& before) {
+        ASSERT_TRUE(before.count("05_garage"));
+        EXPECT_GT(Count(board, dim), Count(before.at("05_garage"), dim) + kWidth * kHeight / 4)
+            << "the board's screen covers the garage";
+        engine::Button* accept = ShownButton(world(), "Accept");
+        ASSERT_NE(accept, nullptr);
+        const Box b = box(*accept);
+        EXPECT_GT(count(board, drawn, b), b.Area() / 2) << "the card's Accept button is drawn";
+    };
+    hands.checks["07_lifted_car"] = [&](const ImageData& lifted, const Shots& before) {
+        ASSERT_TRUE(before.count("05_garage"));
+        EXPECT_GT(Changed(before.at("05_garage"), lifted, 0, 0, kWidth, kHeight), kWidth * kHeight / 10)
+            << "the view turned onto the lifts";
+        // The car held up by the lift the player faces, around where the camera shows it.
+        game::Elevator* lift = nullptr;
+        for (game::Elevator* e : world().FindObjectsOfType<game::Elevator>())
+            if (e->HasCar()) lift = e;
+        ASSERT_NE(lift, nullptr);
+        engine::Camera* eye = engine::Camera::Main(world());
+        ASSERT_NE(eye, nullptr);
+        const glm::vec3 at = eye->WorldToScreenPoint(lift->Car()->GetTransform().Position());
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        EXPECT_GT(Count(lifted, CarBlue, std::max(0, x - 120), std::max(0, y - 90), std::min(kWidth, x + 120),
+                        std::min(kHeight, y + 90)),
+                  300)
+            << "the order's blue car on the lift";
+    };
+    hands.checks["08_repair_scene"] = [&](const ImageData& repair, const Shots& before) {
+        ASSERT_TRUE(before.count("07_lifted_car"));
+        EXPECT_GT(Changed(before.at("07_lifted_car"), repair, 0, 0, kWidth, kHeight), kWidth * kHeight / 4)
+            << "the repair scene is drawn";
+        EXPECT_GT(Count(repair, CarBlue, 80, 60, 560, 330), 300) << "the car on its stand";
+        auto* carWindow = world().FindObjectOfType<game::UICarRepair>();
+        ASSERT_NE(carWindow, nullptr);
+        const Box exit = box(*carWindow->ExitRepair.Get());
+        EXPECT_GT(count(repair, red, exit), exit.Area() / 2) << "the car window's red exit";
+        const Box shop = box(*carWindow->ShopOpen.Get());
+        EXPECT_GT(count(repair, Orange, shop), shop.Area() / 2) << "the car window's shop button";
+    };
+    hands.checks["10_bench"] = [&](const ImageData& bench, const Shots& before) {
+        ASSERT_TRUE(before.count("09_unscrewed"));
+        auto* cell = world().FindObjectOfType<game::RepairCell>();
+        ASSERT_NE(cell, nullptr);
+        const Box b = box(*cell);
+        EXPECT_GT(Changed(before.at("09_unscrewed"), bench, b.x0, b.y0, b.x1, b.y1), b.Area() / 4)
+            << "the bench shows the part it works on";
+    };
+    hands.checks["11_shop"] = [&](const ImageData& shop, const Shots&) {
+        int buttons = 0;
+        for (game::ShopCell* cell : world().FindObjectsOfType<game::ShopCell>()) {
+            if (!cell->GetGameObject().ActiveInHierarchy()) continue;
+            const Box b = box(*cell->Pay.Get());
+            EXPECT_GT(count(shop, Orange, b), b.Area() / 2) << "the buy button of " << cell->DetailKey();
+            ++buttons;
+        }
+        EXPECT_GT(buttons, 0) << "the shop window lists parts";
+    };
+    hands.checks["13_paid"] = [&](const ImageData& paid, const Shots& before) {
+        ASSERT_TRUE(before.count("07_lifted_car"));
+        engine::GameObject* counter = world().Find("Canvas/Interface/Main Panels/Money/Money Counter");
+        ASSERT_NE(counter, nullptr);
+        const Box b = box(counter->GetTransform());
+        EXPECT_GT(count(paid, Gold, b), 30) << "the money counter is back";
+        EXPECT_GT(Changed(before.at("07_lifted_car"), paid, b.x0, b.y0, b.x1, b.y1), 20) << "the drawn money changed";
+    };
+
+    game::testing::MainRoadScript road(hands);
+    // The window draws the order cards' and part cells' pictures; the content ships
+    // none of those icons yet, and the texture cache says so for each.
+    road.ExpectAlso("Image 'icon_");
+    road.Play();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 // third launch finds all of it as it was left.
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,7 @@
 #include "cars/repair/shop_cell.hpp"
 #include "cars/repair/ui_car_repair.hpp"
 #include "cars/repair/ui_shop.hpp"
+#include "cars/root/car_selector.hpp"
 #include "driving/enter_exit/kobal_enter_exit_player.hpp"
 #include "driving/enter_exit/kobal_enter_exit_vehicle.hpp"
 #include "driving/player/first_person_player.hpp"
@@ -60,6 +63,8 @@
 #include "frame/utilities/touch_utils.hpp"
 #include "frame/wallet/coins.hpp"
 #include "frame/wallet/level.hpp"
+#include "orders/board/orders_model.hpp"
+#include "orders/board/ui_order_cell.hpp"
 #include "orders/clock/day_controller.hpp"
 #include "orders/lifts/elevator.hpp"
 #include "orders/quests/quest_manager.hpp"
@@ -154,6 +159,9 @@ public:
         ASSERT_NO_FATAL_FAILURE(ThirdLaunchFindsItAsItWasLeft());
     }
 
+    /// Error lines beginning so are expected too (what a front end adds to the game's own news).
+    void ExpectAlso(std::string beginning) { _alsoExpected.push_back(std::move(beginning)); }
+
     /// A fault of the game stopped the road; what it was.
     bool Blocked() const { return !_fault.empty(); }
     const std::string& Fault() const { return _fault; }
@@ -164,7 +172,7 @@ public:
         engine::LogCapture log;
         ASSERT_NO_FATAL_FAILURE(Launch());
         ASSERT_EQ(W().GetActiveScene().Name(), "Tutorial") << "a first launch lands in the tutorial";
-        _hands.Shot("01_tutorial");
+        Shot("01_tutorial");
         auto* tutorial = W().FindObjectOfType<TutorialManager>();
         ASSERT_NE(tutorial, nullptr);
         EXPECT_EQ(tutorial->currentStageIndex, 0);
@@ -189,7 +197,7 @@ public:
         Seconds(0.3);
         ASSERT_NE(kit->inVehicle.Get(), nullptr) << "E gets in";
         EXPECT_EQ(tutorial->currentStageIndex, 5) << "getting in finishes the tutorial's stage 4";
-        _hands.Shot("02_tutorial_in_the_car");
+        Shot("02_tutorial_in_the_car");
         // Off the parking place and out again.
         auto* car = bmw->GetComponent<Torqa_CarController>();
         ASSERT_NE(car, nullptr);
@@ -205,10 +213,10 @@ public:
         engine::LogCapture log;
         ASSERT_NO_FATAL_FAILURE(Launch());
         ASSERT_EQ(W().GetActiveScene().Name(), "Start") << "a later launch shows the menu";
-        _hands.Shot("03_menu");
+        Shot("03_menu");
         ASSERT_NO_FATAL_FAILURE(ClickOn("Canvas/Main Menu/Menu Panel/Play"));
         Seconds(1.0);
-        _hands.Shot("04_loading");
+        Shot("04_loading");
         ASSERT_TRUE(Until([&] { return W().GetActiveScene().Name() == "Garage"; }, 15.0)) << "the loading screen ends";
         Seconds(1.0);
         auto* tutorial = W().FindObjectOfType<TutorialManager>();
@@ -227,7 +235,7 @@ public:
             ASSERT_NO_FATAL_FAILURE(ClickOn("Canvas/Interface/Main Panels/Tutorial Panel/Tutorial Next"));
         ASSERT_TRUE(tutorial->IsComplete()) << "the garage's tutorial ends";
         Seconds(0.5);
-        _hands.Shot("05_garage");
+        Shot("05_garage");
         ExpectNoErrors(log);
     }
 
@@ -252,7 +260,7 @@ public:
         Seconds(0.3);
         engine::Button* accept = ShownButton("Accept");
         ASSERT_NE(accept, nullptr) << "the board offers an order";
-        _hands.Shot("06_board");
+        Shot("06_board");
         ASSERT_NO_FATAL_FAILURE(ClickOn(*accept));
         Seconds(3.0);
         Elevator* lift = nullptr;
@@ -271,7 +279,7 @@ public:
         ASSERT_NO_FATAL_FAILURE(WalkTo({liftAt.x, 3.2f}));
         ASSERT_NO_FATAL_FAILURE(Face(liftAt + glm::vec3(0.f, 1.0f, 0.f)));
         Seconds(0.3);
-        _hands.Shot("07_lifted_car");
+        Shot("07_lifted_car");
         const int moneyBefore = Coins::Instance()->Coin();
         Level* level = Level::Instance();
         ASSERT_NE(level, nullptr);
@@ -284,7 +292,7 @@ public:
         ASSERT_TRUE(Until([&] { return LoadCarOrder::instance().Get() != nullptr; }, 8.0)) << "the repair scene opens";
         Seconds(0.5);
         ASSERT_EQ(LoadCarOrder::GetOrder(), order) << "for the order's car";
-        _hands.Shot("08_repair_scene");
+        Shot("08_repair_scene");
 
         ASSERT_NO_FATAL_FAILURE(RepairEveryBreakdown(order->Breakdowns));
         if (Blocked()) return;
@@ -301,7 +309,7 @@ public:
             EXPECT_GT(level->LevelID(), levelBefore) << "the order's experience raised the level";
         }
         EXPECT_GT(Clock().totalElapsedSeconds, clockBefore) << "the working day went on";
-        _hands.Shot("13_paid");
+        Shot("13_paid");
         ExpectNoErrors(log);
     }
 
@@ -335,7 +343,7 @@ public:
         ASSERT_NO_FATAL_FAILURE(DriveTo(*bmw, *car, {zoneAt.x, zoneAt.z}, 0.8f, true));
         ASSERT_TRUE(Until([&] { return zone->IsInZone(bmw); }, 1.0)) << "the car stands in the station's zone";
         ASSERT_NO_FATAL_FAILURE(StopAndGetOut(*kit, *car));
-        _hands.Shot("14_station");
+        Shot("14_station");
 
         // Look at the car: the zone offers to pick it; the station then offers the lift.
         ASSERT_NO_FATAL_FAILURE(Face(bmw->GetTransform().Position() + glm::vec3(0.f, 0.6f, 0.f)));
@@ -348,11 +356,11 @@ public:
         ASSERT_TRUE(Until([&] { return manager->liftActionPanel.Get()->ActiveInHierarchy(); }, 4.0))
             << "after the camera flight the station asks what to do";
         Seconds(0.2);
-        _hands.Shot("15_station_panel");
+        Shot("15_station_panel");
         ASSERT_NO_FATAL_FAILURE(OpenStationRepair(*manager));
         std::shared_ptr<const Order> order = LoadCarOrder::GetOrder();
         ASSERT_NE(order, nullptr);
-        _hands.Shot("16_station_repair");
+        Shot("16_station_repair");
         if (order->Breakdowns.empty()) {
             // A sound car has nothing to repair and a repair of nothing counts for no quest:
             // the player takes the hood off, leaves unfinished, and the station's next
@@ -384,7 +392,7 @@ public:
         ASSERT_NO_FATAL_FAILURE(ClickOn(*manager->returnButton.Get()));
         ASSERT_TRUE(Until([&] { return !station->IsBusy() && station->CurrentCar() == nullptr; }, 8.0));
         Seconds(1.0);
-        _hands.Shot("17_returned");
+        Shot("17_returned");
         _record.ownedCarAt = bmw->GetTransform().Position();
         Level* level = Level::Instance();
         _record.money = Coins::Instance()->Coin();
@@ -403,7 +411,7 @@ public:
         ASSERT_NO_FATAL_FAILURE(ClickOn("Canvas/Main Menu/Menu Panel/Play"));
         ASSERT_TRUE(Until([&] { return W().GetActiveScene().Name() == "Garage"; }, 15.0));
         Seconds(1.5);
-        _hands.Shot("18_restored");
+        Shot("18_restored");
         ASSERT_NE(Coins::Instance(), nullptr);
         EXPECT_EQ(Coins::Instance()->Coin(), _record.money) << "the money";
         Level* level = Level::Instance();
@@ -420,11 +428,34 @@ public:
         engine::GameObject* bmw = OwnedCar(_record.ownedCarId);
         ASSERT_NE(bmw, nullptr);
         EXPECT_LT(glm::distance(bmw->GetTransform().Position(), _record.ownedCarAt), 0.5f) << "the car where it was left";
-        for (const auto& part : TuningCarStorage::LoadDetails_OwnedCar(_record.ownedCarId))
+        auto* selector = bmw->GetComponentInChildren<CarSelector>(true);
+        ASSERT_NE(selector, nullptr);
+        const auto fitting = TuningCarStorage::LoadDetails_OwnedCar(_record.ownedCarId);
+        EXPECT_FALSE(fitting.empty()) << "the car's fitting was kept";
+        for (const auto& part : fitting) {
             EXPECT_EQ(part.DetailBreak.BreakType, EBreak::None) << part.DetailBreak.Detail << " kept sound";
+            EXPECT_TRUE(part.IsSet) << part.DetailBreak.Detail << " kept on";
+            DetailView* view = selector->FindDetail(part.DetailBreak.Detail);
+            ASSERT_NE(view, nullptr) << part.DetailBreak.Detail;
+            EXPECT_TRUE(view->GetGameObject().ActiveSelf()) << part.DetailBreak.Detail << " is on the car";
+        }
         for (Elevator* e : W().FindObjectsOfType<Elevator>()) {
             EXPECT_EQ(e->CurrentOrder(), nullptr) << "the finished order stays off " << e->GetGameObject().Name();
         }
+        // The board goes on to the level's next order.
+        engine::Button* open = ShownButton("Open");
+        ASSERT_NE(open, nullptr) << "the board's button";
+        ASSERT_NO_FATAL_FAILURE(ClickOn(*open));
+        Seconds(0.3);
+        Shot("19_board_again");
+        for (UIOrderCell* card : W().FindObjectsOfType<UIOrderCell>()) {
+            if (!card->GetGameObject().ActiveInHierarchy() || !card->OrderView) continue;
+            EXPECT_NE(OrdersModel::CatalogueId(card->OrderView->Id), OrdersModel::CatalogueId(_record.orderId))
+                << "the finished order is not offered again";
+        }
+        engine::Button* close = ShownButton("CloseScreen");
+        ASSERT_NE(close, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ClickOn(*close));
         ExpectNoErrors(log);
     }
 
@@ -453,7 +484,7 @@ public:
         }
         Seconds(0.3);
         EXPECT_TRUE(LoadCarOrder::IsDone()) << "every part fitted and sound";
-        _hands.Shot("12_fitted");
+        Shot("12_fitted");
     }
 
     /// The station panel's Repair, and the repair scene it opens.
@@ -478,7 +509,7 @@ public:
         // A replacement part shows the shop's tutorial once; its button leads on.
         if (RepairView* view = RepairView::Instance().Get()) {
             if (engine::GameObject* panel = view->ShopTutorialPanel.Get(); panel && panel->ActiveInHierarchy()) {
-                _hands.Shot("09_shop_tutorial");
+                Shot("09_shop_tutorial");
                 engine::Button* ok = panel->GetComponentInChildren<engine::Button>();
                 ASSERT_NE(ok, nullptr);
                 ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
@@ -488,7 +519,7 @@ public:
                 }
             }
         }
-        _hands.Shot("09_unscrewed");
+        Shot("09_unscrewed");
     }
 
     /// The broken part from the strip onto the bench; it comes back mended.
@@ -502,7 +533,7 @@ public:
         ASSERT_TRUE(bench->cell && bench->cell->Name == id) << "the bench takes the part";
         EXPECT_LT(Coins::Instance()->Coin(), money) << "the bench charges for the work";
         Seconds(0.5);
-        _hands.Shot("10_bench");
+        Shot("10_bench");
         ASSERT_TRUE(Until([&] { return SlotOf(id, EBreak::None) >= 0; }, bench->timeRepair + 3.0))
             << id << " comes back mended";
     }
@@ -520,7 +551,7 @@ public:
             for (engine::GameObject* go : UIShop::CellsOf(list))
                 if (auto* c = go->GetComponent<ShopCell>(); c && c->DetailKey() == id && go->ActiveInHierarchy()) cell = c;
         ASSERT_NE(cell, nullptr) << "the shop sells " << id;
-        _hands.Shot("11_shop");
+        Shot("11_shop");
         const int money = Coins::Instance()->Coin();
         ASSERT_NO_FATAL_FAILURE(ClickOn(*cell->Pay.Get()));
         EXPECT_LT(Coins::Instance()->Coin(), money) << "paid for";
@@ -536,7 +567,7 @@ public:
         ASSERT_TRUE(Until([&] { return BoltModeReady(); }, 4.0)) << id << ": the camera flies to the part's bolts";
         for (const auto& bolt : part.GetBolts()) {
             if (!bolt) continue;
-            const glm::vec2 at = ProjectToScreen(bolt->GetTransform().Position());
+            const glm::vec2 at = PixelOn(*bolt);
             if (!Reachable(at, id)) return;
             ASSERT_NO_FATAL_FAILURE(ClickAt(at));
             Seconds(0.1);
@@ -592,6 +623,14 @@ private:
             _hands.Frame();
         }
         return done();
+    }
+
+    // --- Pictures --------------------------------------------------------------------
+
+    /// A picture of this step; a step seen again gets its count ("09_unscrewed_2").
+    void Shot(const std::string& name) {
+        const int seen = ++_shots[name];
+        _hands.Shot(seen == 1 ? name : name + "_" + std::to_string(seen));
     }
 
     // --- Keys and pointer ---------------------------------------------------------
@@ -786,6 +825,26 @@ private:
                  " as the part's working camera pose shows it: the player cannot unscrew it";
         return false;
     }
+    /// A whole pixel of the screen that shows `bolt`, as the player's eye finds it: the
+    /// nearest to its centre's projection whose pointer ray meets the bolt (a bolt sits
+    /// half in its part). The projection itself when no pixel near it does.
+    glm::vec2 PixelOn(const Bolt& bolt) {
+        const glm::vec2 centre = ProjectToScreen(bolt.GetTransform().Position());
+        auto* pointer = W().FindObjectOfType<RaycastCarRepair>();
+        engine::Camera* camera = pointer && pointer->mainCamera ? pointer->mainCamera.Get() : engine::Camera::Main(W());
+        if (!camera) return centre;
+        const glm::vec2 base = glm::round(centre);
+        for (int r = 0; r <= 8; ++r)
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+                    const glm::vec2 at = base + glm::vec2(float(dx), float(dy));
+                    if (ITarget::HitBy(W(), camera->ScreenPointToRay(at), pointer ? pointer->maxRayDistance : 100.f) ==
+                        static_cast<const ITarget*>(&bolt))
+                        return at;
+                }
+        return centre;
+    }
     bool CameraMoving() {
         auto* cam = W().FindObjectOfType<CameraRepairSelect>();
         return cam && cam->IsMoving();
@@ -845,7 +904,7 @@ private:
     }
     /// No error logged but the two the game logs at that level as news: the repair
     /// loader's "1" for each car it builds and the presenter's "BASE ORDER".
-    static void ExpectNoErrors(const engine::LogCapture& log) {
+    void ExpectNoErrors(const engine::LogCapture& log) const {
         // The game's own news at error level, letter for letter (or their fixed beginnings).
         static const std::vector<std::string_view> news = {
             "1", "BASE ORDER", "ADD Detail", "Place", "PLACE DETAIL", "Pay", "Detele key car!!!", "Up Elevator"};
@@ -856,7 +915,8 @@ private:
             const std::string_view text = e.text;
             const bool expected =
                 std::find(news.begin(), news.end(), text) != news.end() ||
-                std::any_of(newsStarts.begin(), newsStarts.end(), [&](std::string_view s) { return text.starts_with(s); });
+                std::any_of(newsStarts.begin(), newsStarts.end(), [&](std::string_view s) { return text.starts_with(s); }) ||
+                std::any_of(_alsoExpected.begin(), _alsoExpected.end(), [&](const std::string& s) { return text.starts_with(s); });
             EXPECT_TRUE(expected) << "an error was logged: " << e.text;
         }
     }
@@ -864,6 +924,8 @@ private:
     Hands& _hands;
     /// A fault of the game that blocks the road; empty while the road is open.
     std::string _fault;
+    std::vector<std::string> _alsoExpected;
+    std::map<std::string, int> _shots;
     glm::vec2 _mouse{0.f};
     float _lookPixelsPerRadian = 300.f;
     int _stageReached = -1;
