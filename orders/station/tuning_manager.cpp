@@ -133,6 +133,8 @@ engine::Routine TuningManager::SceneClosed(AdaptiveSceneController::SceneResult 
 
     SetShown(CameraCutScene, true);
     OffPlayerData();
+    // Back at the station's choice: the panel stepped aside while the scene was open.
+    SetShown(liftActionPanel, true);
 
     const bool needsRepair = NeedsRepair(car->Breakdowns);
     // Only a repair that was finished and had something to repair counts, and once per snapshot.
