@@ -271,7 +271,6 @@ void CarLiftInteraction::StartVisit(LiftTask task, int liftId) {
     else engine::LogWarning("CarLiftInteraction: no order presenter in this scene");
     if (ElevatorCarDetector* detector = _detector.Get()) detector->OffDetector();
     SetShown(_cutsceneCamObj.Get(), false);
-    if (TuningManager* manager = TuningManager::Instance()) manager->HidePanelForScene();
 }
 
 engine::Routine CarLiftInteraction::HandleRepair(bool /*skipMove*/, bool skipLiftRaise) {
@@ -320,7 +319,8 @@ engine::Routine CarLiftInteraction::HandleRepair(bool /*skipMove*/, bool skipLif
     data.car = offer->CarKey;
     data.isTuning = false;
     data.order = order;
-    if (AdaptiveSceneController* c = AdaptiveSceneController::GetOrCreate()) c->LoadAdaptiveScene("Repair", data, false);
+    AdaptiveSceneController* scenes = AdaptiveSceneController::GetOrCreate();
+    if (scenes && scenes->LoadAdaptiveScene("Repair", data, false)) HidePanelForScene();
     _isBusy = false;
 }
 
@@ -361,8 +361,15 @@ engine::Routine CarLiftInteraction::HandleTuning(bool /*skipMove*/, bool skipLif
     if ((comp = _currentCarComp.Get())) data.car = comp->CarKey_OwnedCar;
     data.isTuning = true;
     data.tuningOrderData = tuning;
-    if (AdaptiveSceneController* c = AdaptiveSceneController::GetOrCreate()) c->LoadTuningScene("TuningScene", data, true);
+    AdaptiveSceneController* scenes = AdaptiveSceneController::GetOrCreate();
+    if (scenes && scenes->LoadTuningScene("TuningScene", data, true)) HidePanelForScene();
     _isBusy = false;
+}
+
+void CarLiftInteraction::HidePanelForScene() {
+    // Over the repair or tuning scene the panel would take that scene's clicks, and its
+    // Return would lower the lift under an open scene; the close brings it back.
+    if (TuningManager* manager = TuningManager::Instance()) manager->HideLiftActionPanel();
 }
 
 engine::Routine CarLiftInteraction::HandleReturn() {

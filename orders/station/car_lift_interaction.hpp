@@ -107,6 +107,8 @@ private:
     engine::Task<void> RaiseOntoLift(engine::GameObject& car, IStationLift& lift);
     /// The presenter's part, the zone off and the flight camera hidden, just before the scene opens.
     void StartVisit(LiftTask task, int liftId);
+    /// The panel steps aside once the repair or tuning scene is on its way.
+    void HidePanelForScene();
     static engine::Task<void> Fly(engine::Handle<engine::Transform> camera, glm::vec3 toPos, glm::quat toRot,
                                   float duration);
 

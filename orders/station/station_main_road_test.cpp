@@ -284,6 +284,7 @@ void VisitHidesTheGarageAndReturnBringsBackWhatWasThere(StationMainRoad& test, b
     ASSERT_TRUE(Until(world, [&] { return LoadCarOrder::instance().Get() != nullptr; }, 8.0)) << "the repair scene";
     world.Advance(0.5, kFrame);
     EXPECT_TRUE(hidden()) << "nor over the repair scene";
+    EXPECT_FALSE(manager->liftActionPanel.Get()->ActiveInHierarchy()) << "the panel takes no click of the repair scene";
     AdaptiveSceneController::Instance()->CloseAdaptiveScene(false);
     // Back at the station's panel; the close shows nothing even for a frame.
     bool flickered = false;

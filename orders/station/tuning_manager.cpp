@@ -83,13 +83,6 @@ void TuningManager::ShowLiftActionPanel(Action onRepair, Action onTuning, Action
 
 void TuningManager::HideLiftActionPanel() { SetShown(liftActionPanel, false); }
 
-void TuningManager::HidePanelForScene() {
-    engine::GameObject* panel = liftActionPanel.Get();
-    if (!panel || !panel->ActiveSelf()) return;
-    panel->SetActive(false);
-    _panelHiddenForScene = true;
-}
-
 void TuningManager::OnPlayerData() {
     for (const engine::Handle<engine::GameObject>& hidden : _hiddenForVisit) SetShown(hidden, true);
     _hiddenForVisit.clear();
@@ -140,9 +133,8 @@ engine::Routine TuningManager::SceneClosed(AdaptiveSceneController::SceneResult 
 
     SetShown(CameraCutScene, true);
     OffPlayerData();
-    // Back at the panel to choose again.
-    if (_panelHiddenForScene) SetShown(liftActionPanel, true);
-    _panelHiddenForScene = false;
+    // Back at the station's choice: the panel stepped aside while the scene was open.
+    SetShown(liftActionPanel, true);
 
     const bool needsRepair = NeedsRepair(car->Breakdowns);
     // Only a repair that was finished and had something to repair counts, and once per snapshot.
