@@ -59,6 +59,17 @@ protected:
         return dynamic_cast<ViewCellNotifRepair*>(strip->Cell(slot)->Resource());
     }
 
+    /// The part comes off the car into the strip, as the bolt machine hands it over; null without it.
+    DetailView* TakeIntoStrip(const char* id) {
+        DetailView* part = Part(id);
+        if (!part) return nullptr;
+        part->IsSet = false;
+        part->GetGameObject().SetActive(false);
+        LoadCarOrder::SetSelectDetail(part->GetDetailData());
+        strip->AddResourceNotif();
+        return part;
+    }
+
     /// Shown by the cell itself (a warehouse cell may sit in the closed warehouse window).
     static bool Shown(engine::Component* c) { return c && c->GetGameObject().ActiveSelf(); }
     static std::string Badges(engine::Component* none, engine::Component* repair, engine::Component* replace) {
@@ -88,12 +99,8 @@ TEST_F(RepairBenchScene, TheSceneHoldsTheBenchTheWarehouseAndTheFittingCell) {
 }
 
 TEST_F(RepairBenchScene, APartIsRepairedOnTheBenchAndFittedBackIntact) {
-    DetailView* hood = Part("hood");
+    DetailView* hood = TakeIntoStrip("hood");
     ASSERT_NE(hood, nullptr);
-    hood->IsSet = false;
-    hood->GetGameObject().SetActive(false);
-    LoadCarOrder::SetSelectDetail(hood->GetDetailData());
-    strip->AddResourceNotif();
     ASSERT_EQ(StripPart(0)->Name, "hood");
 
     Drag(Centre(strip->Cell(0)->GetTransform()), Centre(bench->GetTransform()));
@@ -126,12 +133,8 @@ TEST_F(RepairBenchScene, APartIsRepairedOnTheBenchAndFittedBackIntact) {
 }
 
 TEST_F(RepairBenchScene, TheBenchAndTheWarehouseShowAPartsPictureAndTheBadgeOfItsDamage) {
-    DetailView* hood = Part("hood");
+    DetailView* hood = TakeIntoStrip("hood");
     ASSERT_NE(hood, nullptr);
-    hood->IsSet = false;
-    hood->GetGameObject().SetActive(false);
-    LoadCarOrder::SetSelectDetail(hood->GetDetailData());
-    strip->AddResourceNotif();
     Drag(Centre(strip->Cell(0)->GetTransform()), Centre(bench->GetTransform()));
     auto* onBench = dynamic_cast<ViewCellNotifRepair*>(bench->cell.Get());
     ASSERT_NE(onBench, nullptr);
