@@ -472,10 +472,14 @@ void ViewInventory::CreateInventory(int count) {
     }
     engine::World& world = GetWorld();
     const glm::vec3 origin = offset ? offset->Position() : GetTransform().Position();
+    // The step is in the cells' parent's units, so that a canvas scaled to a smaller
+    // screen keeps every cell inside the grid's panel.
+    const glm::vec3 scale = parent ? parent->LossyScale() : GetTransform().LossyScale();
     int column = 0;
     int row = 0;
     for (int i = 0; i < count; ++i) {
-        const glm::vec3 at = origin + glm::vec3(offsetStep.x * float(column), offsetStep.y * float(row), 0.f);
+        const glm::vec3 at =
+            origin + glm::vec3(offsetStep.x * float(column) * scale.x, offsetStep.y * float(row) * scale.y, 0.f);
         engine::GameObject* slotObject =
             world.Instantiate(slotTemplate->GetGameObject(), at, glm::quat(1.f, 0.f, 0.f, 0.f), parent.Get());
         auto* slot = slotObject ? slotObject->GetComponent<CellAction>() : nullptr;

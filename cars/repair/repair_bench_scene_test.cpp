@@ -156,5 +156,24 @@ TEST_F(RepairBenchScene, TheBenchAndTheWarehouseShowAPartsPictureAndTheBadgeOfIt
     EXPECT_EQ(Badges(shown->n_none.Get(), shown->n_repair.Get(), shown->n_replace.Get()), "--X");
 }
 
+TEST_F(RepairBenchScene, OnAScreenOfHalfTheReferenceSizeEveryStripCellStillSitsInsideTheStripsPanel) {
+    Close(false);
+    W().Input().SetScreenSize({640, 360});
+    Open(std::make_shared<Order>(4, "bmw", "ShopCar_bmw", std::vector<Detail>{}, CarTypeEnum::BMW));
+    strip = W().FindObjectOfType<ViewInventory>(true);
+    ASSERT_NE(strip, nullptr);
+    W().RunFrames(1);
+    auto corners = [](const engine::Transform& t) {
+        return static_cast<const engine::RectTransform&>(t).GetWorldCorners();
+    };
+    const auto panel = corners(strip->GetTransform().Parent() ? *strip->GetTransform().Parent() : strip->GetTransform());
+    ASSERT_LT(panel[2].x - panel[0].x, 640.f) << "the panel itself is scaled to the screen";
+    for (int slot = 0; slot < strip->inventory.CountCell(); ++slot) {
+        const auto cell = corners(strip->Cell(slot)->GetTransform());
+        EXPECT_GE(cell[0].x, panel[0].x - 0.5f) << "cell " << slot;
+        EXPECT_LE(cell[2].x, panel[2].x + 0.5f) << "cell " << slot;
+    }
+}
+
 }  // namespace
 }  // namespace game
