@@ -5,8 +5,9 @@
 // main road, by the script the headless road test plays. Every input is
 // an SDL event put on SDL's own queue, so it reaches the game through the
 // window front end exactly as the player's keys and mouse do. A screenshot of
-// each step is written to the build folder (playthrough/, or the folder
-// GARAGE_TEST_SCREENSHOTS names) and checked for what must be on screen.
+// each step is written to the build folder (playthrough/, the road's in
+// playthrough/road/, or the folder GARAGE_TEST_SCREENSHOTS names) and checked
+// for what must be on screen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -360,7 +361,7 @@ public:
         _fe->Render();
         ImageData img = _fe->ReadFrame();
         const std::string file(name);
-        EXPECT_TRUE(WritePng(ShotFolder() / (file + ".png"), img)) << file;
+        EXPECT_TRUE(WritePng(ShotFolder() / "road" / (file + ".png"), img)) << file;
         if (auto it = checks.find(file); it != checks.end()) {
             SCOPED_TRACE(file);
             it->second(img, _shots);
@@ -425,7 +426,8 @@ TEST(PlayThroughRoad, TheWholeMainRoadInTheWindowWithAShotOfEachStep) {
     ASSERT_TRUE(SharedDisplay(why)) << why;
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
-    std::filesystem::create_directories(ShotFolder());
+    // The road's pictures in a folder of their own, numbered by step.
+    std::filesystem::create_directories(ShotFolder() / "road");
     engine::testing::HeadlessWorld hw{{.realContent = true}};
     FrontendOptions o;
     o.hidden = true;
