@@ -455,6 +455,15 @@ TEST(PlayThroughRoad, TheWholeMainRoadInTheWindowWithAShotOfEachStep) {
         return Count(img, test, b.x0, b.y0, b.x1, b.y1);
     };
     using Shots = std::map<std::string, ImageData>;
+    hands.checks["01_tutorial"] = [&](const ImageData& first, const Shots&) {
+        engine::GameObject* next = world().Find("Canvas/Interface/Main Panels/Tutorial Panel/Tutorial Next");
+        ASSERT_NE(next, nullptr);
+        const Box b = box(next->GetTransform());
+        EXPECT_GT(count(first, Orange, b), b.Area() / 2) << "a first launch shows the tutorial's Next";
+    };
+    hands.checks["02_tutorial_in_the_car"] = [&](const ImageData& inCar, const Shots&) {
+        EXPECT_GT(Count(inCar, CarBlue, 160, 60, 480, 300), 800) << "the chase camera shows the car from behind";
+    };
     hands.checks["06_board"] = [&](const ImageData& board, const Shots& before) {
         ASSERT_TRUE(before.count("05_garage"));
         EXPECT_GT(Count(board, dim), Count(before.at("05_garage"), dim) + kWidth * kHeight / 4)
