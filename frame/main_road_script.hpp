@@ -567,9 +567,16 @@ public:
         ASSERT_TRUE(Until([&] { return BoltModeReady(); }, 4.0)) << id << ": the camera flies to the part's bolts";
         for (const auto& bolt : part.GetBolts()) {
             if (!bolt) continue;
-            const glm::vec2 at = PixelOn(*bolt);
-            if (!Reachable(at, id)) return;
-            ASSERT_NO_FATAL_FAILURE(ClickAt(at));
+            const std::optional<glm::vec2> at = PixelOn(*bolt);
+            if (!at) {
+                const glm::vec2 c = ProjectToScreen(bolt->GetTransform().Position());
+                _fault = "a bolt of " + id + " is hidden from the pointer near " + std::to_string(int(c.x)) + "," +
+                         std::to_string(int(c.y)) + " as the part's working camera pose shows it: the player cannot "
+                         "click it";
+                return;
+            }
+            if (!Reachable(*at, id)) return;
+            ASSERT_NO_FATAL_FAILURE(ClickAt(*at));
             Seconds(0.1);
         }
     }
@@ -827,12 +834,12 @@ private:
     }
     /// A whole pixel of the screen that shows `bolt`, as the player's eye finds it: the
     /// nearest to its centre's projection whose pointer ray meets the bolt (a bolt sits
-    /// half in its part). The projection itself when no pixel near it does.
-    glm::vec2 PixelOn(const Bolt& bolt) {
+    /// half in its part). None when no pixel near it does.
+    std::optional<glm::vec2> PixelOn(const Bolt& bolt) {
         const glm::vec2 centre = ProjectToScreen(bolt.GetTransform().Position());
         auto* pointer = W().FindObjectOfType<RaycastCarRepair>();
         engine::Camera* camera = pointer && pointer->mainCamera ? pointer->mainCamera.Get() : engine::Camera::Main(W());
-        if (!camera) return centre;
+        if (!camera) return std::nullopt;
         const glm::vec2 base = glm::round(centre);
         for (int r = 0; r <= 8; ++r)
             for (int dy = -r; dy <= r; ++dy)
@@ -843,7 +850,7 @@ private:
                         static_cast<const ITarget*>(&bolt))
                         return at;
                 }
-        return centre;
+        return std::nullopt;
     }
     bool CameraMoving() {
         auto* cam = W().FindObjectOfType<CameraRepairSelect>();
