@@ -36,6 +36,7 @@ class FileRefs final : public ObjectRefReader {
 public:
     struct Pending {
         long long id;
+        std::string path;  // below the object `id` names; empty: that object itself
         std::function<bool(Object*)> assign;
         std::string object;
         std::string field;
@@ -55,7 +56,15 @@ public:
             assign(nullptr);
             return;
         }
-        pending.push_back({id, std::move(assign), std::string(ctx.object), ctx.FieldPath()});
+        std::string path;
+        if (auto it = value.find("path"); it != value.end()) {
+            if (!it->is_string()) {
+                ctx.Error("the \"path\" of a reference must be a text like \"Child/Grandchild\"");
+                return;
+            }
+            path = it->get<std::string>();
+        }
+        pending.push_back({id, std::move(path), std::move(assign), std::string(ctx.object), ctx.FieldPath()});
     }
 
     void Resolve(std::string_view file) {
@@ -66,11 +75,29 @@ public:
                          p.id);
                 continue;
             }
-            if (!p.assign(it->second.Get()))
+            Object* target = it->second.Get();
+            if (!p.path.empty()) {
+                target = Below(*target, p.path);
+                if (!target) {
+                    LogError("{}: object '{}', field '{}': reference {} has no object at path '{}'", file, p.object,
+                             p.field, p.id, p.path);
+                    continue;
+                }
+            }
+            if (!p.assign(target))
                 LogError("{}: object '{}', field '{}': reference {} is of the wrong kind", file, p.object, p.field,
                          p.id);
         }
         pending.clear();
+    }
+
+private:
+    // The object at `path` below `from` (an object, or a component's object).
+    static GameObject* Below(Object& from, std::string_view path) {
+        GameObject* go = dynamic_cast<GameObject*>(&from);
+        if (auto* c = dynamic_cast<Component*>(&from)) go = &c->GetGameObject();
+        Transform* t = go ? go->GetTransform().Find(path) : nullptr;
+        return t ? &t->GetGameObject() : nullptr;
     }
 };
 
@@ -133,6 +160,12 @@ public:
     void Activate(GameObject& root) {
         Transform* p = root._transform->_parent;
         _w.RefreshActive(root, p ? p->GetGameObject().ActiveInHierarchy() : true);
+    }
+    /// The live component of exactly `type` on `go` (its transform included), or null.
+    Component* FindComponent(GameObject& go, const ComponentType& type) {
+        for (const auto& c : go._components)
+            if (!c->IsDestroyPending() && std::type_index(typeid(*c)) == type.type) return c.get();
+        return nullptr;
     }
     bool IsTemplateScene(int scene) const { return scene == _w._templateScene; }
     int TemplateScene() const { return _w._templateScene; }
@@ -256,9 +289,62 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
         Handle<Component> component;  // a handle: a later entry may replace the transform
         const ComponentType* type;
         const Json* fields;
+        // For an override of a template line: the line's object and which override it is.
+        std::string line;
+        std::size_t overrideIndex = 0;
+        std::string overrideText;
     };
     std::vector<Made> made;
     std::unordered_map<long long, GameObject*> objects;
+
+    // A template line's overrides: fields of components inside the new copy, read
+    // with the other fields of this file below, so their references name this file's ids.
+    auto ReadOverrides = [&](const Json& e, GameObject& copy, const std::string& templateName, ReadContext& ctx) {
+        auto list = e.find("overrides");
+        if (list == e.end()) return;
+        auto place = ctx.EnterMember("overrides");
+        if (!list->is_array()) {
+            reflect_detail::WrongType(ctx, "a list of overrides", *list);
+            return;
+        }
+        for (std::size_t oi = 0; oi < list->size(); ++oi) {
+            const Json& oe = (*list)[oi];
+            auto index = ctx.EnterIndex(oi);
+            if (!oe.is_object()) {
+                reflect_detail::WrongType(ctx, "an override object", oe);
+                continue;
+            }
+            std::string path;
+            std::string typeName;
+            if (oe.contains("path") && !ReadMember(oe, "path", path, ctx)) continue;
+            if (!oe.contains("type")) {
+                ctx.Error("an override needs the \"type\" of the component it sets");
+                continue;
+            }
+            if (!ReadMember(oe, "type", typeName, ctx)) continue;
+            std::string what = fmt::format("override {} ('{}' {})", oi, path, typeName);
+            Transform* at = copy.GetTransform().Find(path);
+            if (!at) {
+                LogError("{}: object '{}': {}: template '{}' has no object at that path", file, copy.Name(), what,
+                         templateName);
+                continue;
+            }
+            const ComponentType* type = ComponentTypes::Find(typeName);
+            if (!type) {
+                LogError("{}: object '{}': {}: unknown component type '{}'", file, copy.Name(), what, typeName);
+                continue;
+            }
+            Component* target = b.FindComponent(at->GetGameObject(), *type);
+            if (!target) {
+                LogError("{}: object '{}': {}: object '{}' has no component {}", file, copy.Name(), what,
+                         at->GetGameObject().Name(), typeName);
+                continue;
+            }
+            auto fields = oe.find("fields");
+            if (fields == oe.end()) continue;
+            made.push_back({target, type, &*fields, copy.Name(), oi, std::move(what)});
+        }
+    };
 
     for (const Json& e : doc["objects"]) {
         if (!e.is_object()) {
@@ -287,9 +373,14 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
                 std::string ownName = t->Name();
                 if (e.contains("name") && e["name"].is_string()) ownName = name;
                 go->SetName(ownName);
+                name = ownName;
+                ctx.object = name;
+                ReadOverrides(e, *go, templateName, ctx);
             }
         } else {
             go = b.NewObject(name, scene, tmpl);
+            if (e.contains("overrides"))
+                LogError("{}: object '{}': \"overrides\" belong to a template line; ignored", file, name);
         }
         std::string tag;
         if (ReadMember(e, "tag", tag, ctx)) go->SetTag(std::move(tag));
@@ -378,7 +469,7 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
                     if (refs.ids.count(cid)) LogError("{}: object '{}': id {} is used twice", file, name, cid);
                     refs.ids[cid] = c;
                 }
-                if (type && ce.contains("fields")) made.push_back({c, type, &ce["fields"]});
+                if (type && ce.contains("fields")) made.push_back({c, type, &ce["fields"], {}, 0, {}});
             }
         }
     }
@@ -386,22 +477,35 @@ std::vector<GameObject*> Build(World& world, std::string_view text, int scene, s
     for (const Made& m : made) {
         Component* component = m.component.Get();
         if (!component) continue;
+        const bool isOverride = !m.line.empty();
+        const std::string object = isOverride ? m.line : component->Name();
+        const std::string where = isOverride ? m.overrideText + ": " : std::string();
         if (!m.fields->is_object()) {
-            LogError("{}: object '{}': \"fields\" of {} must be an object", file, component->Name(), m.type->name);
+            LogError("{}: object '{}': {}\"fields\" of {} must be an object", file, object, where, m.type->name);
             continue;
         }
-        ReadContext ctx(file, component->Name(), &refs);
+        ReadContext ctx(file, object, &refs);
         void* target = m.type->toDescribed(*component);
-        for (auto it = m.fields->begin(); it != m.fields->end(); ++it) {
-            const FieldInfo* field = m.type->description ? m.type->description->Find(it.key()) : nullptr;
-            if (!field) {
-                LogError("{}: object '{}': component {} has no field '{}'", file, component->Name(), m.type->name,
-                         it.key());
-                continue;
+        auto readFields = [&] {
+            for (auto it = m.fields->begin(); it != m.fields->end(); ++it) {
+                const FieldInfo* field = m.type->description ? m.type->description->Find(it.key()) : nullptr;
+                if (!field) {
+                    LogError("{}: object '{}': {}component {} has no field '{}'", file, object, where, m.type->name,
+                             it.key());
+                    continue;
+                }
+                auto scope = ctx.EnterMember(field->name);
+                field->read(target, it.value(), ctx);
             }
-            auto scope = ctx.EnterMember(field->name);
-            field->read(target, it.value(), ctx);
+        };
+        if (!isOverride) {
+            readFields();
+            continue;
         }
+        auto place = ctx.EnterMember("overrides");
+        auto index = ctx.EnterIndex(m.overrideIndex);
+        auto fields = ctx.EnterMember("fields");
+        readFields();
     }
     refs.Resolve(file);
     return roots;

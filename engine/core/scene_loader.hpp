@@ -11,6 +11,16 @@
 // {"ref": id} names an object or a component of the same file and is resolved
 // after the whole file exists; for a component-typed field an object id means
 // that object's component of the field's type.
+// A reference may add a path below the object it names, {"ref": id, "path": "A/B"},
+// to reach an object inside a template's copy (whose own ids stay in its file).
+// A template line may set fields inside its copy, the way a prefab is overridden:
+//   { "id": 9, "template": "station", "overrides": [ { "path": "Manager/Panel",
+//       "type": "TuningManager", "fields": { "MainUI": {"ref": 601} } } ] }
+// `path` is relative to the copy's root (absent or empty: the root), `type` names a
+// component on that object, and `fields` are read like a component's fields of this
+// file, so their references name this file's ids. An unknown path, a type not on that
+// object or a field not on the type is one error naming the file, the line's object
+// and the override; the rest loads. The template itself is left as it was.
 // Hand-edited files: a member of the wrong kind is one error naming the file,
 // the object and the field, and the member keeps its default; the rest loads.
 // A file nested deeper than JsonUtility::kMaxDepth is refused, and a template

@@ -303,6 +303,94 @@ TEST_F(Scenes, AValueOfTheWrongKindIsOneErrorNamingFileObjectAndFieldAndTheRestL
     }
 }
 
+// A template whose inner objects the instantiating file sets, prefab-style.
+const char* kStationTemplate = R"({"objects":[
+    {"id":1,"name":"Station","components":[{"type":"Door","fields":{"label":"station"}}]},
+    {"id":2,"name":"Manager","parent":1,"components":[{"type":"Lift","fields":{"height":2,"door":{"ref":1}}}]},
+    {"id":3,"name":"Panel","parent":2}]})";
+
+std::string CornerScene(const std::string& cornerMembers) {
+    return R"({"objects":[
+        {"id":1,"name":"Hud"},
+        {"id":2,"name":"Outside","components":[{"id":20,"type":"Door","fields":{"label":"outside"}}]},
+        {"id":3,"name":"Corner","template":"station")" +
+           cornerMembers + R"(},
+        {"id":4,"name":"Plain","template":"station"}]})";
+}
+
+TEST_F(Scenes, ATemplateLineOverridesFieldsInsideItsCopyWithReferencesToItsOwnFile) {
+    hw.AddFile("templates/station.json", kStationTemplate);
+    LogCapture cap;
+    std::string text = CornerScene(R"(, "overrides": [
+        {"path": "Manager", "type": "Lift", "fields": {"height": 4, "car": {"ref": 1}, "door": {"ref": 20}}},
+        {"type": "Door", "fields": {"label": "corner"}}])");
+    // A reference may reach into a template's copy by a path below the line's id.
+    text.insert(text.rfind(']'), R"(,{"name":"User","components":[{"type":"Lift","fields":{"car":{"ref":3,"path":"Manager/Panel"}}}]})");
+    w.LoadSceneFromText(text, "Corner.json");
+    for (const auto& e : cap.Entries()) ADD_FAILURE() << e.text;
+
+    auto* corner = w.Find("Corner/Manager")->GetComponent<Lift>();
+    ASSERT_NE(corner, nullptr);
+    EXPECT_FLOAT_EQ(corner->height, 4.f);
+    EXPECT_EQ(corner->car.Get(), w.Find("Hud")) << "the id of the scene file, not of the template";
+    EXPECT_EQ(corner->door.Get(), w.Find("Outside")->GetComponent<Door>());
+    EXPECT_EQ(w.Find("Corner")->GetComponent<Door>()->label, "corner") << "no path: the copy's root";
+
+    auto* plain = w.Find("Plain/Manager")->GetComponent<Lift>();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->height, 2.f) << "the template itself is left as it was";
+    EXPECT_EQ(plain->door.Get(), w.Find("Plain")->GetComponent<Door>());
+    EXPECT_EQ(plain->car.Get(), nullptr);
+    EXPECT_EQ(w.Find("Plain")->GetComponent<Door>()->label, "station");
+
+    EXPECT_EQ(w.Find("User")->GetComponent<Lift>()->car.Get(), w.Find("Corner/Manager/Panel"));
+}
+
+TEST_F(Scenes, ABadOverrideIsOneErrorNamingFileObjectAndOverrideAndTheRestLoads) {
+    hw.AddFile("templates/station.json", kStationTemplate);
+    struct Case {
+        const char* members;  // of the template line "Corner"
+        const char* error;
+        float height;  // the Manager's height afterwards
+    };
+    const Case cases[] = {
+        {R"(, "overrides": [{"path": "Nowhere", "type": "Lift", "fields": {"height": 4}}])",
+         "override 0 ('Nowhere' Lift): template 'station' has no object at that path", 2},
+        {R"(, "overrides": [{"path": "Manager", "type": "Door", "fields": {"label": "x"}}])",
+         "override 0 ('Manager' Door): object 'Manager' has no component Door", 2},
+        {R"(, "overrides": [{"path": "Manager", "type": "NoSuchThing", "fields": {}}])",
+         "override 0 ('Manager' NoSuchThing): unknown component type 'NoSuchThing'", 2},
+        {R"(, "overrides": [{"path": "Manager", "type": "Lift", "fields": {"height": 4, "colour": 3}}])",
+         "override 0 ('Manager' Lift): component Lift has no field 'colour'", 4},
+        {R"(, "overrides": [{"path": "Manager", "type": "Lift", "fields": {"height": 4, "car": {"ref": 99}}}])",
+         "field 'overrides[0].fields.car': reference 99 names nothing in this file", 4},
+        {R"(, "overrides": [{"path": "Manager", "type": "Lift", "fields": {"height": 4, "car": {"ref": 3, "path": "Nope"}}}])",
+         "reference 3 has no object at path 'Nope'", 4},
+        {R"(, "overrides": [{"path": "Manager", "type": "Lift", "fields": {"height": "tall"}}])",
+         "field 'overrides[0].fields.height'", 2},
+        {R"(, "overrides": [{"path": "Manager", "fields": {"height": 4}}])", "field 'overrides[0]': an override needs", 2},
+        {R"(, "overrides": [{"path": 7, "type": "Lift", "fields": {"height": 4}}])", "field 'overrides[0].path'", 2},
+        {R"(, "overrides": {"path": "Manager"})", "field 'overrides'", 2},
+        {R"(, "overrides": [{"path": "Manager", "type": "Lift", "fields": 5}])",
+         "override 0 ('Manager' Lift): \"fields\" of Lift must be an object", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        LogCapture cap;
+        w.LoadSceneFromText(CornerScene(c.members), "Corner.json", LoadSceneMode::Single);
+        EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(cap.ContainsError("Corner.json: object 'Corner'")) << "the file and the template line";
+        EXPECT_TRUE(cap.ContainsError(c.error));
+        for (const auto& e : cap.Entries()) EXPECT_NE(e.text.find("override"), std::string::npos) << e.text;
+        ASSERT_NE(w.Find("Corner/Manager"), nullptr);
+        EXPECT_FLOAT_EQ(w.Find("Corner/Manager")->GetComponent<Lift>()->height, c.height);
+        EXPECT_NE(w.Find("Plain/Manager"), nullptr);
+    }
+    LogCapture cap;
+    w.LoadSceneFromText(R"({"objects":[{"name":"Loose","overrides":[]}]})", "Loose.json", LoadSceneMode::Single);
+    EXPECT_TRUE(cap.ContainsError("Loose.json: object 'Loose': \"overrides\" belong to a template line"));
+}
+
 struct SheetTransform : Transform {};
 
 struct Holder : Component {

@@ -271,6 +271,7 @@ void CarLiftInteraction::StartVisit(LiftTask task, int liftId) {
     else engine::LogWarning("CarLiftInteraction: no order presenter in this scene");
     if (ElevatorCarDetector* detector = _detector.Get()) detector->OffDetector();
     SetShown(_cutsceneCamObj.Get(), false);
+    if (TuningManager* manager = TuningManager::Instance()) manager->HidePanelForScene();
 }
 
 engine::Routine CarLiftInteraction::HandleRepair(bool /*skipMove*/, bool skipLiftRaise) {

@@ -111,10 +111,12 @@ TEST_F(LiftStation, RepairBuildsTheCarsOwnOrderAndReturnLetsGoOfTheCar) {
     EXPECT_TRUE(Lift(kStationLift)->up);
     EXPECT_EQ(orders->started, std::vector<int>{kStationLift});
     EXPECT_EQ(station->CurrentTask(), CarLiftInteraction::LiftTask::Repair);
+    EXPECT_FALSE(panel->ActiveSelf()) << "the panel is not left over the repair scene";
 
     // Back at the panel; a second Repair does not raise the lift again.
     controller->CloseAdaptiveScene(false);
     W().RunFrames(3);
+    EXPECT_TRUE(panel->ActiveSelf()) << "the close brings the panel back";
     repairBtn->onClick.Invoke();
     W().RunFrames(3);
     EXPECT_EQ(Lift(kStationLift)->ups, 1);

@@ -13,6 +13,7 @@
 #include "cars/root/car_selector.hpp"
 #include "driving/enter_exit/kobal_enter_exit_player.hpp"
 #include "driving/enter_exit/kobal_enter_exit_vehicle.hpp"
+#include "driving/player/first_person_player.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/transform.hpp"
@@ -24,10 +25,12 @@
 #include "engine/testing/headless_world.hpp"
 #include "engine/ui/button.hpp"
 #include "frame/game_components.hpp"
+#include "frame/interface/priority_display.hpp"
 #include "frame/persistence/unique_id.hpp"
 #include "frame/persistence/vehicle_seat_hooks.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "frame/wallet/coins.hpp"
+#include "frame/wallet/ui_manager.hpp"
 #include "orders/lifts/elevator.hpp"
 #include "orders/lifts/elevator_manager.hpp"
 #include "orders/quests/quest_manager.hpp"
@@ -83,7 +86,7 @@ const TuningCarStorage::DetailsData* Record(const std::vector<TuningCarStorage::
 }
 
 class StationMainRoad : public ::testing::Test {
-protected:
+public:
     StationMainRoad() : hw({.realContent = true}) {
         engine::RegisterEngineComponents();
         RegisterGameComponents();
@@ -231,6 +234,94 @@ TEST_F(StationMainRoad, RepairedOnTheStationTheCarKeepsItsFittingPriceAndDriverA
     ASSERT_NE(kit, nullptr);
     ASSERT_NE(kit->inVehicle.Get(), nullptr);
     EXPECT_EQ(&kit->inVehicle.Get()->GetGameObject(), car) << "the player in his car";
+}
+
+/// A whole visit with a repair, closed not done, and Return; `playerInCar`: the player
+/// drove onto the station and stayed at the wheel.
+void VisitHidesTheGarageAndReturnBringsBackWhatWasThere(StationMainRoad& test, bool playerInCar) {
+    engine::World& world = test.Start();
+    engine::LogCapture log;
+    auto* station = world.FindObjectOfType<CarLiftInteraction>();
+    auto* detector = world.FindObjectOfType<ElevatorCarDetector>();
+    auto* kit = world.FindObjectOfType<Kobal_EnterExitPlayer>();
+    auto* walker = world.FindObjectOfType<FirstPersonPlayer>();
+    auto* switcher = world.FindObjectOfType<PriorityDisplay>();
+    TuningManager* manager = TuningManager::Instance();
+    engine::GameObject* car = CarById(world, kBmwId);
+    ASSERT_TRUE(station && detector && kit && walker && switcher && manager && car && UIManager::Instance());
+    engine::GameObject* body = &walker->GetGameObject();
+    engine::GameObject* hud = &UIManager::Instance()->GetGameObject();
+    engine::GameObject* windows = &switcher->GetGameObject();
+    engine::GameObject* panels = world.Find("Canvas/Interface/Main Panels");
+    engine::Transform* tutorialAt = panels ? panels->GetTransform().Find("Tutorial Panel") : nullptr;
+    engine::GameObject* tutorial = tutorialAt ? &tutorialAt->GetGameObject() : nullptr;  // closed: not found by name
+    engine::GameObject* toasts = world.Find("Canvas/Toasts");
+    ASSERT_TRUE(tutorial && toasts);
+    EXPECT_EQ(manager->MainUI.Get(), hud) << "the garage line sets the station's player objects";
+    EXPECT_EQ(manager->PlayerUI.Get(), windows);
+    EXPECT_EQ(manager->TutorialPanel.Get(), tutorial);
+    EXPECT_EQ(manager->PlayerObject.Get(), body);
+    ASSERT_FALSE(tutorial->ActiveSelf()) << "the tutorial is finished";
+
+    if (playerInCar) {
+        ASSERT_TRUE(VehicleSeatHooks::Of(world).Seat(*body, *car));
+        world.Advance(0.2, kFrame);
+        ASSERT_EQ(kit->inVehicle.Get() ? &kit->inVehicle.Get()->GetGameObject() : nullptr, car);
+    }
+    ASSERT_NO_FATAL_FAILURE(test.PlaceAndPick(world, car, detector));
+    const glm::vec3 stood = body->GetTransform().Position();
+    ASSERT_TRUE(hud->ActiveInHierarchy() && windows->ActiveInHierarchy());
+    ASSERT_EQ(body->ActiveSelf(), !playerInCar);
+
+    auto hidden = [&] { return !hud->ActiveInHierarchy() && !windows->ActiveInHierarchy() && !body->ActiveSelf(); };
+    station->interactButton.Get()->onClick.Invoke();
+    world.Advance(2.0, kFrame);
+    ASSERT_TRUE(manager->liftActionPanel.Get()->ActiveInHierarchy());
+    EXPECT_TRUE(hidden()) << "the camera flight and the panel show no garage interface and no walking player";
+    EXPECT_TRUE(toasts->ActiveInHierarchy()) << "toasts still show";
+
+    manager->repairButton.Get()->onClick.Invoke();
+    ASSERT_TRUE(Until(world, [&] { return LoadCarOrder::instance().Get() != nullptr; }, 8.0)) << "the repair scene";
+    world.Advance(0.5, kFrame);
+    EXPECT_TRUE(hidden()) << "nor over the repair scene";
+    AdaptiveSceneController::Instance()->CloseAdaptiveScene(false);
+    // Back at the station's panel; the close shows nothing even for a frame.
+    bool flickered = false;
+    for (double t = 0; t < 0.5; t += kFrame) {
+        world.Frame(kFrame);
+        flickered = flickered || !hidden();
+    }
+    EXPECT_FALSE(flickered);
+    EXPECT_TRUE(manager->liftActionPanel.Get()->ActiveInHierarchy());
+
+    manager->returnButton.Get()->onClick.Invoke();
+    ASSERT_TRUE(Until(world, [&] { return !station->IsBusy() && station->CurrentCar() == nullptr; }, 8.0));
+    EXPECT_TRUE(hud->ActiveInHierarchy());
+    EXPECT_TRUE(windows->ActiveInHierarchy());
+    EXPECT_FALSE(tutorial->ActiveSelf()) << "a finished tutorial's panel stays closed";
+    EXPECT_FALSE(manager->liftActionPanel.Get()->ActiveInHierarchy());
+    EXPECT_EQ(body->ActiveSelf(), !playerInCar) << "the walking player comes back only where he was";
+    if (playerInCar) {
+        ASSERT_NE(kit->inVehicle.Get(), nullptr);
+        EXPECT_EQ(&kit->inVehicle.Get()->GetGameObject(), car) << "still at the wheel";
+        EXPECT_TRUE(body->GetTransform().IsChildOf(&car->GetTransform()));
+    } else {
+        EXPECT_EQ(kit->inVehicle.Get(), nullptr);
+        EXPECT_LT(glm::distance(body->GetTransform().Position(), stood), 0.05f) << "where he stood";
+    }
+    for (const auto& e : log.Entries()) {
+        // The repair scene's loader writes its progress lines "1" and "DetailsCount: n" at error level.
+        const bool loaderProgress = e.text == "1" || e.text.starts_with("DetailsCount: ");
+        EXPECT_TRUE(loaderProgress || e.level != engine::LogLevel::Error) << e.text;
+    }
+}
+
+TEST_F(StationMainRoad, AWalkingPlayerIsHiddenDuringTheVisitAndStandsWhereHeStoodAfterReturn) {
+    VisitHidesTheGarageAndReturnBringsBackWhatWasThere(*this, false);
+}
+
+TEST_F(StationMainRoad, APlayerAtTheWheelIsLeftInHisCarAfterReturnAndTheHudComesBack) {
+    VisitHidesTheGarageAndReturnBringsBackWhatWasThere(*this, true);
 }
 
 TEST_F(StationMainRoad, TheLiftZoneRepairsOnTheRepairLiftAndBringsTheCarBackWithWhatWasDone) {

@@ -83,19 +83,28 @@ void TuningManager::ShowLiftActionPanel(Action onRepair, Action onTuning, Action
 
 void TuningManager::HideLiftActionPanel() { SetShown(liftActionPanel, false); }
 
+void TuningManager::HidePanelForScene() {
+    engine::GameObject* panel = liftActionPanel.Get();
+    if (!panel || !panel->ActiveSelf()) return;
+    panel->SetActive(false);
+    _panelHiddenForScene = true;
+}
+
 void TuningManager::OnPlayerData() {
-    SetShown(PlayerUI, true);
-    SetShown(MainUI, true);
-    SetShown(TutorialPanel, true);
-    SetShown(PlayerObject, true);
+    for (const engine::Handle<engine::GameObject>& hidden : _hiddenForVisit) SetShown(hidden, true);
+    _hiddenForVisit.clear();
     HideLiftActionPanel();
 }
 
 void TuningManager::OffPlayerData() {
-    SetShown(PlayerUI, false);
-    SetShown(MainUI, false);
-    SetShown(TutorialPanel, false);
-    SetShown(PlayerObject, false);
+    // Called again after each scene close of the visit: what is hidden already
+    // stays remembered from the first time.
+    for (const engine::Handle<engine::GameObject>* object : {&PlayerUI, &MainUI, &TutorialPanel, &PlayerObject}) {
+        engine::GameObject* go = object->Get();
+        if (!go || !go->ActiveSelf()) continue;
+        go->SetActive(false);
+        _hiddenForVisit.emplace_back(go);
+    }
 }
 
 void TuningManager::OnTuningSceneClosed(AdaptiveSceneController::SceneResult result) {
@@ -131,6 +140,9 @@ engine::Routine TuningManager::SceneClosed(AdaptiveSceneController::SceneResult 
 
     SetShown(CameraCutScene, true);
     OffPlayerData();
+    // Back at the panel to choose again.
+    if (_panelHiddenForScene) SetShown(liftActionPanel, true);
+    _panelHiddenForScene = false;
 
     const bool needsRepair = NeedsRepair(car->Breakdowns);
     // Only a repair that was finished and had something to repair counts, and once per snapshot.
@@ -154,6 +166,7 @@ void TuningManager::AdoptSceneObjects(const TuningManager& copy) {
     TutorialPanel = copy.TutorialPanel;
     PlayerUI = copy.PlayerUI;
     PlayerObject = copy.PlayerObject;
+    _hiddenForVisit.clear();  // the objects of the earlier load are gone
 }
 
 void TuningManager::Awake() {

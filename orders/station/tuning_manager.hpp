@@ -64,9 +64,14 @@ public:
     /// marker when some entry of `breaks` needs a repair or a replacement.
     void ShowLiftActionPanel(Action onRepair, Action onTuning, Action onReturn, const std::vector<Detail>& breaks);
     void HideLiftActionPanel();
-    /// Shows the player's interface and body and hides the panel.
+    /// The additive scene of the visit opens: the panel steps aside, since it would
+    /// cover the scene's parts strip and take its clicks; the scene's close brings it back.
+    void HidePanelForScene();
+    /// Shows again what OffPlayerData hid, and hides the panel. Only what it hid: a
+    /// player who sat in his car (his body switched off) stays in it, and a tutorial
+    /// panel that was closed stays closed.
     void OnPlayerData();
-    /// Hides the player's interface and body.
+    /// Hides the player's interface and body, remembering which of them were shown.
     void OffPlayerData();
 
     /// The additive-scene controller's close news; the work runs at the end of the frame.
@@ -88,6 +93,10 @@ private:
     void AdoptSceneObjects(const TuningManager& copy);
 
     engine::Subscription _sceneClosed;
+    /// What OffPlayerData hid during this visit, for OnPlayerData to show again.
+    std::vector<engine::Handle<engine::GameObject>> _hiddenForVisit;
+    /// The panel was shown when the visit's scene opened.
+    bool _panelHiddenForScene = false;
     /// The snapshot of the visit had damage and no finished repair of it was reported yet.
     bool _repairToReport = false;
 };

@@ -44,18 +44,43 @@ TEST_F(HandOver, ThePanelBindsOnlyTheVisitsActionsAndMarksADamagedCar) {
     EXPECT_EQ(earlier, 0) << "listeners from before the panel opened are removed";
 }
 
-TEST_F(HandOver, PlayerDataHidesAndShowsTheInterfaceAndTheBody) {
-    manager->ShowLiftActionPanel({}, {}, {}, {});
-    manager->OffPlayerData();
-    EXPECT_FALSE(mainUI->ActiveSelf());
-    EXPECT_FALSE(playerUI->ActiveSelf());
-    EXPECT_FALSE(playerObject->ActiveSelf());
-    EXPECT_TRUE(panel->ActiveSelf());
-    manager->OnPlayerData();
-    EXPECT_TRUE(mainUI->ActiveSelf());
-    EXPECT_TRUE(playerUI->ActiveSelf());
-    EXPECT_TRUE(playerObject->ActiveSelf());
-    EXPECT_FALSE(panel->ActiveSelf());
+TEST_F(HandOver, PlayerDataHidesTheInterfaceAndTheBodyAndShowsAgainOnlyWhatItHid) {
+    engine::GameObject* tutorialPanel = Object("Tutorial Panel");
+    manager->TutorialPanel = tutorialPanel;
+    struct Case {
+        const char* name;
+        bool inCar;         // getting in switches the walking body off
+        bool tutorialOpen;  // the tutorial panel shows only while a stage runs
+        int hidings;        // each scene close of the visit hides again
+    };
+    const Case cases[] = {
+        {"on foot, tutorial running", false, true, 1},
+        {"in his car", true, true, 1},
+        {"tutorial finished", false, false, 1},
+        {"in his car after two scene closes", true, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playerObject->SetActive(!c.inCar);
+        tutorialPanel->SetActive(c.tutorialOpen);
+        manager->ShowLiftActionPanel({}, {}, {}, {});
+        for (int i = 0; i < c.hidings; ++i) manager->OffPlayerData();
+        EXPECT_FALSE(mainUI->ActiveSelf());
+        EXPECT_FALSE(playerUI->ActiveSelf());
+        EXPECT_FALSE(playerObject->ActiveSelf());
+        EXPECT_FALSE(tutorialPanel->ActiveSelf());
+        EXPECT_TRUE(panel->ActiveSelf());
+
+        manager->OnPlayerData();
+        EXPECT_TRUE(mainUI->ActiveSelf());
+        EXPECT_TRUE(playerUI->ActiveSelf());
+        EXPECT_EQ(playerObject->ActiveSelf(), !c.inCar) << "a player in his car is not put beside it";
+        EXPECT_EQ(tutorialPanel->ActiveSelf(), c.tutorialOpen);
+        EXPECT_FALSE(panel->ActiveSelf());
+
+        manager->OnPlayerData();
+        EXPECT_EQ(playerObject->ActiveSelf(), !c.inCar) << "a second showing shows nothing more";
+    }
 }
 
 TEST_F(HandOver, ACloseWithNoStationCarHeldChangesNothing) {
