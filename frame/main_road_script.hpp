@@ -667,12 +667,16 @@ public:
 
     /// The repair window's exit; `done` is what the scene must report.
     void ExitRepair(bool done) {
-        // Out of bolt mode first, with its Back button, to the car window.
+        // Out of bolt mode first, with its Back button, to the car window. Back waits for
+        // no turning bolt, so the player presses it again until it takes.
         if (RepairView* view = RepairView::Instance().Get();
             view && view->BoltPanel && view->BoltPanel->ActiveInHierarchy() && view->CancelButton) {
-            ASSERT_NO_FATAL_FAILURE(ClickOn(*view->CancelButton.Get()));
-            ASSERT_TRUE(Until([&] { return !CameraMoving() && view->GameUi && view->GameUi->ActiveInHierarchy(); }, 4.0))
-                << "Back leaves bolt mode";
+            for (int press = 0; press < 4 && !(view->GameUi && view->GameUi->ActiveInHierarchy()); ++press) {
+                ASSERT_NO_FATAL_FAILURE(ClickOn(*view->CancelButton.Get()));
+                Until([&] { return !CameraMoving() && view->GameUi && view->GameUi->ActiveInHierarchy(); }, 1.0);
+            }
+            ASSERT_TRUE(view->GameUi && view->GameUi->ActiveInHierarchy()) << "Back leaves bolt mode";
+            ASSERT_TRUE(Until([&] { return !CameraMoving(); }, 4.0));
         }
         auto* carUI = W().FindObjectOfType<UICarRepair>();
         ASSERT_NE(carUI, nullptr);
