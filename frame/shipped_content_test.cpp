@@ -131,6 +131,64 @@ TEST(ShippedContent, EveryLabelWithWordsFollowsTheLanguageOrSaysWhyNot) {
     }
 }
 
+/// The content fields that name a sprite (a picture in content/sprites or content/textures).
+bool NamesASprite(const std::string& field) {
+    static const std::set<std::string> kFields = {"sprite", "Sprite", "icon",      "Icon",
+                                                  "Image",  "IconCar", "IconClient", "CarIcon"};
+    return kFields.count(field) > 0;
+}
+
+void CollectSprites(const Json& node, const std::string& where, std::vector<std::pair<std::string, std::string>>& out) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (NamesASprite(it.key()) && it->is_string() && !it->get<std::string>().empty())
+                out.emplace_back(where + "/" + it.key(), it->get<std::string>());
+            CollectSprites(*it, where + "/" + it.key(), out);
+        }
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i) CollectSprites(node[i], where + "/" + std::to_string(i), out);
+    }
+}
+
+/// The picture file of a sprite name as the window looks it up; empty when there is none.
+std::filesystem::path SpriteFile(const std::string& name) {
+    for (const char* folder : {"sprites", "textures"}) {
+        const std::filesystem::path base = ContentDir() / folder / name;
+        if (base.has_extension() && std::filesystem::exists(base)) return base;
+        for (const char* ext : {".png", ".jpg", ".jpeg", ".tga", ".bmp"}) {
+            std::filesystem::path file = base;
+            file += ext;
+            if (std::filesystem::exists(file)) return file;
+        }
+    }
+    return {};
+}
+
+TEST(ShippedContent, EverySpriteTheContentNamesHasAPictureFile) {
+    std::set<std::string> checked;
+    for (const auto& file : ContentFiles()) {
+        const Json doc = ReadJson(file);
+        std::vector<std::pair<std::string, std::string>> sprites;
+        CollectSprites(doc, file.filename().string(), sprites);
+        for (const auto& [where, name] : sprites) {
+            if (!checked.insert(name).second) continue;
+            const std::filesystem::path picture = SpriteFile(name);
+            EXPECT_FALSE(picture.empty()) << where << " names the sprite '" << name
+                                          << "', which has no picture (scripts/gen-icons draws the icons)";
+            if (picture.empty() || picture.extension() != ".png") continue;
+            std::ifstream in(picture, std::ios::binary);
+            std::string head(24, '\0');
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << picture;
+            const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+            const unsigned width = (byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19);
+            EXPECT_GT(width, 0u) << picture;
+        }
+    }
+    // The parts, cars and clients at least; a scan that finds nothing checks nothing.
+    EXPECT_TRUE(checked.count("icon_part_hood") && checked.count("icon_car_bmw") && checked.count("icon_client_1"));
+}
+
 TEST(ShippedContent, ConfigurationAssetsHoldWhatTheGameReadsByName) {
     engine::testing::HeadlessWorld hw({.realContent = true, .inMemoryPrefs = true});
     engine::World& world = hw.GetWorld();

@@ -7,15 +7,19 @@
 #include <string>
 
 #include "cars/inventory/cells/view_cell_notif_repair.hpp"
+#include "cars/inventory/cells/warehouse_cell_view.hpp"
 #include "cars/inventory/view_inventory.hpp"
 #include "cars/repair/car_cell.hpp"
 #include "cars/repair/repair_cell.hpp"
 #include "cars/repair/repair_links.hpp"
 #include "cars/repair/repair_scene_test_fixture.hpp"
 #include "cars/warehouse/ware_inventory.hpp"
+#include "engine/core/content.hpp"
 #include "engine/di/scene_context.hpp"
 #include "engine/input/scripted_input.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_graphic.hpp"
 #include "engine/ui/ui_components.hpp"
 #include "frame/wallet/coins.hpp"
 #include "player/inventory/cell_action.hpp"
@@ -55,6 +59,30 @@ protected:
         return dynamic_cast<ViewCellNotifRepair*>(strip->Cell(slot)->Resource());
     }
 
+    /// The part comes off the car into the strip, as the bolt machine hands it over; null without it.
+    DetailView* TakeIntoStrip(const char* id) {
+        DetailView* part = Part(id);
+        if (!part) return nullptr;
+        part->IsSet = false;
+        part->GetGameObject().SetActive(false);
+        LoadCarOrder::SetSelectDetail(part->GetDetailData());
+        strip->AddResourceNotif();
+        return part;
+    }
+
+    /// Shown by the cell itself (a warehouse cell may sit in the closed warehouse window).
+    static bool Shown(engine::Component* c) { return c && c->GetGameObject().ActiveSelf(); }
+    static std::string Badges(engine::Component* none, engine::Component* repair, engine::Component* replace) {
+        return std::string(Shown(none) ? "N" : "-") + (Shown(repair) ? "R" : "-") + (Shown(replace) ? "X" : "-");
+    }
+    /// The picture is shown and names a sprite that the content has a file for.
+    void ExpectPicture(engine::Image* icon, const char* what) {
+        ASSERT_NE(icon, nullptr) << what << " wires its picture";
+        EXPECT_TRUE(Shown(icon)) << what;
+        EXPECT_TRUE(W().GetContent().ReadText("sprites/" + icon->sprite + ".png"))
+            << what << ": '" << icon->sprite << "' has a file";
+    }
+
     engine::ScriptedInput input;
     Coins* wallet = nullptr;
     ViewInventory* strip = nullptr;
@@ -71,12 +99,8 @@ TEST_F(RepairBenchScene, TheSceneHoldsTheBenchTheWarehouseAndTheFittingCell) {
 }
 
 TEST_F(RepairBenchScene, APartIsRepairedOnTheBenchAndFittedBackIntact) {
-    DetailView* hood = Part("hood");
+    DetailView* hood = TakeIntoStrip("hood");
     ASSERT_NE(hood, nullptr);
-    hood->IsSet = false;
-    hood->GetGameObject().SetActive(false);
-    LoadCarOrder::SetSelectDetail(hood->GetDetailData());
-    strip->AddResourceNotif();
     ASSERT_EQ(StripPart(0)->Name, "hood");
 
     Drag(Centre(strip->Cell(0)->GetTransform()), Centre(bench->GetTransform()));
@@ -106,6 +130,30 @@ TEST_F(RepairBenchScene, APartIsRepairedOnTheBenchAndFittedBackIntact) {
     ASSERT_GT(hood->GetCountBolt(), 0);
     EXPECT_FALSE(hood->IsSet) << "fitted once its bolts are driven in";
     EXPECT_EQ(hood->BoltCheck, 0);
+}
+
+TEST_F(RepairBenchScene, TheBenchAndTheWarehouseShowAPartsPictureAndTheBadgeOfItsDamage) {
+    DetailView* hood = TakeIntoStrip("hood");
+    ASSERT_NE(hood, nullptr);
+    Drag(Centre(strip->Cell(0)->GetTransform()), Centre(bench->GetTransform()));
+    auto* onBench = dynamic_cast<ViewCellNotifRepair*>(bench->cell.Get());
+    ASSERT_NE(onBench, nullptr);
+    ASSERT_EQ(onBench->Name, "hood");
+    ExpectPicture(onBench->icon.Get(), "the bench");
+    EXPECT_EQ(Badges(onBench->n_none.Get(), onBench->n_repair.Get(), onBench->n_replace.Get()), "-R-");
+
+    auto* warehouse = W().FindObjectOfType<WareInventory>(true);
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->AddWarehouseDetail(DetailData("trunk", "", TuningDetailType::None, "", "", EBreak::Replacement), "bmw");
+    WarehouseCellView* shown = nullptr;
+    for (WarehouseCellView* view : W().FindObjectsOfType<WarehouseCellView>(true))
+        if (view->DetailContent() && view->DetailContent()->Detail == "trunk") shown = view;
+    ASSERT_NE(shown, nullptr);
+    ExpectPicture(shown->icon.Get(), "the warehouse cell");
+    ASSERT_TRUE(shown->nameText && shown->priceText);
+    EXPECT_FALSE(shown->nameText->GetText().empty());
+    EXPECT_TRUE(Shown(shown->priceText.Get()));
+    EXPECT_EQ(Badges(shown->n_none.Get(), shown->n_repair.Get(), shown->n_replace.Get()), "--X");
 }
 
 }  // namespace

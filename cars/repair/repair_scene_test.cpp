@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cars/inventory/cells/part_cell_lookups.hpp"
 #include "cars/inventory/cells/view_cell_notif_repair.hpp"
 #include "cars/inventory/details_stash.hpp"
 #include "cars/inventory/view_inventory.hpp"
@@ -21,6 +22,8 @@
 #include "engine/di/di_container.hpp"
 #include "engine/di/scene_context.hpp"
 #include "engine/di/installer.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text_graphic.hpp"
 #include "engine/json/json_utility.hpp"
 #include "engine/reflect/json.hpp"
 #include "orders/model/part_state_key.hpp"
@@ -249,6 +252,46 @@ TEST_F(RepairSceneFlow, TheStripComesBackWithTheCarModelsPartsWhenTheSceneOpensA
     ASSERT_TRUE(part->DetailContent);
     EXPECT_EQ(part->DetailContent->BreakType, EBreak::Replacement);
     EXPECT_FALSE(StripPart(1)->GetGameObject().ActiveSelf());
+}
+
+TEST_F(RepairSceneFlow, APartInTheStripShowsItsPictureNameAndPriceAndTheOneBadgeOfItsDamage) {
+    struct Case {
+        const char* part;
+        EBreak damage;
+        const char* badges;  // intact, repair, replace
+    };
+    const std::vector<Case> cases = {
+        {"hood", EBreak::Replacement, "--X"}, {"door_fl", EBreak::Repair, "-R-"}, {"trunk", EBreak::None, "N--"}};
+    std::vector<Detail> breakdowns;
+    for (const Case& c : cases)
+        if (c.damage != EBreak::None) breakdowns.push_back({c.part, c.damage, false});
+    Open(BmwOrder(breakdowns));
+    for (const Case& c : cases) TakeIntoStrip(c.part);
+
+    auto shown = [](engine::Component* c) { return c && c->GetGameObject().ActiveInHierarchy(); };
+    auto check = [&](const char* when) {
+        for (int slot = 0; slot < static_cast<int>(cases.size()); ++slot) {
+            const Case& c = cases[static_cast<std::size_t>(slot)];
+            ViewCellNotifRepair* view = StripPart(slot);
+            ASSERT_NE(view, nullptr) << when << ": " << c.part;
+            ASSERT_TRUE(view->icon && view->textDetail && view->priceText) << "the strip's part wires its look";
+            EXPECT_EQ(view->textDetail->GetText(), part_cells::DisplayName(W(), "DetailsName", c.part).value_or("?"))
+                << when << ": " << c.part;
+            EXPECT_FALSE(view->textDetail->GetText().empty()) << when << ": " << c.part;
+            ASSERT_TRUE(shown(view->icon.Get())) << when << ": " << c.part;
+            EXPECT_TRUE(W().GetContent().ReadText("sprites/" + view->icon->sprite + ".png"))
+                << when << ": " << c.part << "'s picture '" << view->icon->sprite << "' has a file";
+            EXPECT_TRUE(shown(view->priceText.Get())) << when << ": " << c.part;
+            const std::string badges = std::string(shown(view->n_none.Get()) ? "N" : "-") +
+                                       (shown(view->n_repair.Get()) ? "R" : "-") +
+                                       (shown(view->n_replace.Get()) ? "X" : "-");
+            EXPECT_EQ(badges, c.badges) << when << ": " << c.part;
+        }
+    };
+    check("taken off");
+    Close(false);
+    Open(BmwOrder({}));
+    check("the strip restored when the scene opens again");
 }
 
 }  // namespace

@@ -129,13 +129,18 @@ TEST_F(CarPartCellsTest, TwoViewsAreTheSameItemOnlyForTheSamePartWithTheSameDama
     EXPECT_FALSE(repairState->IsEquals(nullptr));
 }
 
-TEST_F(CarPartCellsTest, ADragHandsACopyOfThePartToTheSceneAndADropWithoutAFittingCellIsRefused) {
+TEST_F(CarPartCellsTest, ADragHandsACopyOfThePartToTheSceneAndItsImageAndADropWithoutAFittingCellIsRefused) {
     ViewCellNotifRepair* cell = RepairCell();
     ViewCellNotifRepair* drag = RepairCell();
+    cell->Name = "door_fl";
     cell->DetailContent = DetailData("door_fl", "", TuningDetailType::None, "", "", EBreak::Replacement);
+    drag->Name = "door_fl";  // a drag gives the drag image the key first, the record only here
     cell->SelectForDrag(*drag);
     EXPECT_EQ(LoadCarOrder::SelectDetail(), cell->DetailContent);
     EXPECT_EQ(drag->DetailContent, cell->DetailContent);
+    EXPECT_EQ(drag->textDetail->GetText(), DetailsNameOf("door_fl")) << "the dragged part shows its name";
+    EXPECT_EQ(drag->icon->sprite, "icon_part_door_fl");
+    EXPECT_EQ(Badges(*drag), "--X") << "and the badge of its damage";
     drag->DetailContent->BreakType = EBreak::None;
     EXPECT_EQ(LoadCarOrder::SelectDetail()->BreakType, EBreak::Replacement);
 

@@ -112,7 +112,12 @@ bool ViewCellNotifRepair::IsEquals(const Inventory::InteractiveCell* other) cons
 
 void ViewCellNotifRepair::SelectForDrag(Inventory::InteractiveCell& dragImage) {
     LoadCarOrder::SetSelectDetail(DetailContent);
-    if (auto* drag = dynamic_cast<ViewCellNotifRepair*>(&dragImage)) drag->DetailContent = DetailContent;
+    if (auto* drag = dynamic_cast<ViewCellNotifRepair*>(&dragImage)) {
+        drag->DetailContent = DetailContent;
+        drag->_tuningConfig = _tuningConfig;
+        // The drag image got its key before the record; only now can it show name and badge.
+        if (!drag->Name.empty()) drag->SetIcon();
+    }
 }
 
 bool ViewCellNotifRepair::OfferToCar() {
