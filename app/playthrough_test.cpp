@@ -5,8 +5,9 @@
 // main road, by the script the headless road test plays. Every input is
 // an SDL event put on SDL's own queue, so it reaches the game through the
 // window front end exactly as the player's keys and mouse do. A screenshot of
-// each step is written to the build folder (playthrough/, or the folder
-// GARAGE_TEST_SCREENSHOTS names) and checked for what must be on screen.
+// each step is written to the build folder (playthrough/, the road's in
+// playthrough/road/, or the folder GARAGE_TEST_SCREENSHOTS names) and checked
+// for what must be on screen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -360,7 +361,7 @@ public:
         _fe->Render();
         ImageData img = _fe->ReadFrame();
         const std::string file(name);
-        EXPECT_TRUE(WritePng(ShotFolder() / (file + ".png"), img)) << file;
+        EXPECT_TRUE(WritePng(ShotFolder() / "road" / (file + ".png"), img)) << file;
         if (auto it = checks.find(file); it != checks.end()) {
             SCOPED_TRACE(file);
             it->second(img, _shots);
@@ -425,7 +426,8 @@ TEST(PlayThroughRoad, TheWholeMainRoadInTheWindowWithAShotOfEachStep) {
     ASSERT_TRUE(SharedDisplay(why)) << why;
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
-    std::filesystem::create_directories(ShotFolder());
+    // The road's pictures in a folder of their own, numbered by step.
+    std::filesystem::create_directories(ShotFolder() / "road");
     engine::testing::HeadlessWorld hw{{.realContent = true}};
     FrontendOptions o;
     o.hidden = true;
@@ -453,6 +455,15 @@ TEST(PlayThroughRoad, TheWholeMainRoadInTheWindowWithAShotOfEachStep) {
         return Count(img, test, b.x0, b.y0, b.x1, b.y1);
     };
     using Shots = std::map<std::string, ImageData>;
+    hands.checks["01_tutorial"] = [&](const ImageData& first, const Shots&) {
+        engine::GameObject* next = world().Find("Canvas/Interface/Main Panels/Tutorial Panel/Tutorial Next");
+        ASSERT_NE(next, nullptr);
+        const Box b = box(next->GetTransform());
+        EXPECT_GT(count(first, Orange, b), b.Area() / 2) << "a first launch shows the tutorial's Next";
+    };
+    hands.checks["02_tutorial_in_the_car"] = [&](const ImageData& inCar, const Shots&) {
+        EXPECT_GT(Count(inCar, CarBlue, 160, 60, 480, 300), 800) << "the chase camera shows the car from behind";
+    };
     hands.checks["06_board"] = [&](const ImageData& board, const Shots& before) {
         ASSERT_TRUE(before.count("05_garage"));
         EXPECT_GT(Count(board, dim), Count(before.at("05_garage"), dim) + kWidth * kHeight / 4)

@@ -26,6 +26,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <iterator>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,7 +138,12 @@ struct RoadRecord {
     int questCount = 0;
     std::string ownedCarId;
     glm::vec3 ownedCarAt{0.f};
+    /// The order repaired and paid; empty when a fault left it unfinished.
     std::string orderId;
+    /// The order a fault left unfinished on its lift; empty when none.
+    std::string openOrderId;
+    /// The owned car left the station repaired.
+    bool ownedCarSound = false;
 };
 
 class MainRoadScript {
@@ -145,25 +152,31 @@ public:
 
     explicit MainRoadScript(Hands& hands) : _hands(hands) {}
 
-    /// The whole road: three launches.
+    /// The whole road: three launches. A repair that a fault of the game leaves the
+    /// player no way through is left unfinished, as a player would leave it, and the
+    /// road goes on; the test then ends skipped, naming every such fault.
     void Play() {
         ASSERT_NO_FATAL_FAILURE(FirstLaunchInTheTutorial());
         _hands.Relaunch();
         ASSERT_NO_FATAL_FAILURE(SecondLaunchThroughTheMenu());
         ASSERT_NO_FATAL_FAILURE(FinishTheTutorial());
         ASSERT_NO_FATAL_FAILURE(TakeAnOrderAndRepairIt());
-        if (Blocked()) GTEST_SKIP() << "the road is blocked: " << _fault;
         ASSERT_NO_FATAL_FAILURE(RepairTheOwnedCarOnTheStation());
-        if (Blocked()) GTEST_SKIP() << "the road is blocked: " << _fault;
         _hands.Relaunch();
         ASSERT_NO_FATAL_FAILURE(ThirdLaunchFindsItAsItWasLeft());
+        if (Blocked()) {
+            std::string all;
+            for (const std::string& f : _faults) all += (all.empty() ? "" : "; ") + f;
+            GTEST_SKIP() << "the road met a fault of the game it could not get through: " << all;
+        }
     }
 
     /// Error lines beginning so are expected too (what a front end adds to the game's own news).
     void ExpectAlso(std::string beginning) { _alsoExpected.push_back(std::move(beginning)); }
 
-    /// A fault of the game stopped the road; what it was.
-    bool Blocked() const { return !_fault.empty(); }
+    /// Some fault of the game left the player no way through a step.
+    bool Blocked() const { return !_faults.empty(); }
+    /// The fault that stopped the last repair; empty when it went through.
     const std::string& Fault() const { return _fault; }
 
     // --- The launches ---------------------------------------------------------
@@ -295,7 +308,17 @@ public:
         Shot("08_repair_scene");
 
         ASSERT_NO_FATAL_FAILURE(RepairEveryBreakdown(order->Breakdowns));
-        if (Blocked()) return;
+        if (!_fault.empty()) {
+            // Left unfinished: the order and its car stay on the lift.
+            ASSERT_NO_FATAL_FAILURE(ExitRepair(false));
+            ASSERT_TRUE(Until([&] { return lift->CurrentOrder() == order && lift->HasCar(); }, 4.0))
+                << "an unfinished order stays on its lift with its car";
+            _record.openOrderId = order->Id;
+            _record.orderId.clear();
+            Shot("13_left_unfinished");
+            ExpectNoErrors(log);
+            return;
+        }
         const int beforeExit = Coins::Instance()->Coin();
         ASSERT_NO_FATAL_FAILURE(ExitRepair(true));
         ASSERT_TRUE(Until([&] { return lift->CurrentOrder() == nullptr && !lift->HasCar(); }, 8.0))
@@ -315,6 +338,7 @@ public:
 
     void RepairTheOwnedCarOnTheStation() {
         engine::LogCapture log;
+        _fault.clear();
         QuestManager* quests = QuestManager::Instance();
         ASSERT_NE(quests, nullptr);
         const int questIndex = quests->CurrentQuestIndex();
@@ -368,24 +392,30 @@ public:
             DetailView* hood = LoadCarOrder::FindOnName("hood").Get();
             ASSERT_NE(hood, nullptr);
             ASSERT_NO_FATAL_FAILURE(TakeOff(*hood));
-            if (Blocked()) return;
-            ASSERT_NO_FATAL_FAILURE(ExitRepair(false));
+            // Still sound when a fault kept the hood on.
+            ASSERT_NO_FATAL_FAILURE(ExitRepair(!_fault.empty()));
             ASSERT_TRUE(Until([&] { return manager->liftActionPanel.Get()->ActiveInHierarchy(); }, 4.0))
                 << "back at the station's choice";
-            ASSERT_NO_FATAL_FAILURE(OpenStationRepair(*manager));
-            order = LoadCarOrder::GetOrder();
-            ASSERT_NE(order, nullptr);
-            const std::vector<Detail> missingHood = {{"hood", EBreak::None, true}};
-            EXPECT_EQ(order->Breakdowns, missingHood) << "the station sees what was left undone";
+            if (_fault.empty()) {
+                ASSERT_NO_FATAL_FAILURE(OpenStationRepair(*manager));
+                order = LoadCarOrder::GetOrder();
+                ASSERT_NE(order, nullptr);
+                const std::vector<Detail> missingHood = {{"hood", EBreak::None, true}};
+                EXPECT_EQ(order->Breakdowns, missingHood) << "the station sees what was left undone";
+            }
         }
-        ASSERT_NO_FATAL_FAILURE(RepairEveryBreakdown(order->Breakdowns));
-        if (Blocked()) return;
-        ASSERT_NO_FATAL_FAILURE(ExitRepair(true));
-        Seconds(1.0);
-        const bool questMoved = quests->CurrentQuestIndex() > questIndex ||
-                                (quests->GetActiveQuest() && quests->GetActiveQuest()->currentCount > questCount);
-        EXPECT_TRUE(questMoved) << "the repair quest moved on";
+        if (_fault.empty()) {
+            ASSERT_NO_FATAL_FAILURE(RepairEveryBreakdown(order->Breakdowns));
+            ASSERT_NO_FATAL_FAILURE(ExitRepair(_fault.empty()));
+            Seconds(1.0);
+        }
+        if (_fault.empty()) {
+            const bool questMoved = quests->CurrentQuestIndex() > questIndex ||
+                                    (quests->GetActiveQuest() && quests->GetActiveQuest()->currentCount > questCount);
+            EXPECT_TRUE(questMoved) << "the repair quest moved on";
+        }
         EXPECT_FALSE(TuningCarStorage::LoadDetails_OwnedCar(_record.ownedCarId).empty()) << "the car's fitting is kept";
+        _record.ownedCarSound = _fault.empty();
 
         // Return: the car rolls off the station.
         ASSERT_TRUE(Until([&] { return manager->liftActionPanel.Get()->ActiveInHierarchy(); }, 4.0));
@@ -433,15 +463,25 @@ public:
         const auto fitting = TuningCarStorage::LoadDetails_OwnedCar(_record.ownedCarId);
         EXPECT_FALSE(fitting.empty()) << "the car's fitting was kept";
         for (const auto& part : fitting) {
-            EXPECT_EQ(part.DetailBreak.BreakType, EBreak::None) << part.DetailBreak.Detail << " kept sound";
-            EXPECT_TRUE(part.IsSet) << part.DetailBreak.Detail << " kept on";
             DetailView* view = selector->FindDetail(part.DetailBreak.Detail);
             ASSERT_NE(view, nullptr) << part.DetailBreak.Detail;
-            EXPECT_TRUE(view->GetGameObject().ActiveSelf()) << part.DetailBreak.Detail << " is on the car";
+            EXPECT_EQ(view->GetGameObject().ActiveSelf(), part.IsSet) << part.DetailBreak.Detail << " as it was left";
+            if (_record.ownedCarSound) {
+                EXPECT_EQ(part.DetailBreak.BreakType, EBreak::None) << part.DetailBreak.Detail << " kept sound";
+                EXPECT_TRUE(part.IsSet) << part.DetailBreak.Detail << " kept on";
+            }
         }
         for (Elevator* e : W().FindObjectsOfType<Elevator>()) {
-            EXPECT_EQ(e->CurrentOrder(), nullptr) << "the finished order stays off " << e->GetGameObject().Name();
+            const std::string held = e->CurrentOrder() ? e->CurrentOrder()->Id : std::string();
+            if (!_record.orderId.empty()) {
+                EXPECT_NE(held, _record.orderId) << "the finished order stays off " << e->GetGameObject().Name();
+            }
+            if (!_record.openOrderId.empty() && held == _record.openOrderId) {
+                EXPECT_TRUE(e->HasCar()) << "the unfinished order's car is back on its lift";
+                _record.openOrderId.clear();
+            }
         }
+        EXPECT_TRUE(_record.openOrderId.empty()) << "the unfinished order is back on a lift";
         // The board goes on to the level's next order.
         engine::Button* open = ShownButton("Open");
         ASSERT_NE(open, nullptr) << "the board's button";
@@ -450,8 +490,10 @@ public:
         Shot("19_board_again");
         for (UIOrderCell* card : W().FindObjectsOfType<UIOrderCell>()) {
             if (!card->GetGameObject().ActiveInHierarchy() || !card->OrderView) continue;
-            EXPECT_NE(OrdersModel::CatalogueId(card->OrderView->Id), OrdersModel::CatalogueId(_record.orderId))
-                << "the finished order is not offered again";
+            if (!_record.orderId.empty()) {
+                EXPECT_NE(OrdersModel::CatalogueId(card->OrderView->Id), OrdersModel::CatalogueId(_record.orderId))
+                    << "the finished order is not offered again";
+            }
         }
         engine::Button* close = ShownButton("CloseScreen");
         ASSERT_NE(close, nullptr);
@@ -465,13 +507,14 @@ public:
 
     /// Each broken part mended or replaced, each missing one bought, all fitted.
     void RepairEveryBreakdown(const std::vector<Detail>& breakdowns) {
+        _fault.clear();
         for (const Detail& d : breakdowns) {
             SCOPED_TRACE(d.PlaceDetail);
             DetailView* part = LoadCarOrder::FindOnName(d.PlaceDetail).Get();
             ASSERT_NE(part, nullptr);
             if (!d.Missing && part->IsSet) {
                 ASSERT_NO_FATAL_FAILURE(TakeOff(*part));
-                if (Blocked()) return;
+                if (!_fault.empty()) return;
             }
             if (!d.Missing && d.Breakdown == EBreak::Repair) {
                 ASSERT_NO_FATAL_FAILURE(MendOnTheBench(d.PlaceDetail));
@@ -480,7 +523,7 @@ public:
                 ASSERT_NO_FATAL_FAILURE(Buy(d.PlaceDetail));
             }
             ASSERT_NO_FATAL_FAILURE(Fit(*part));
-            if (Blocked()) return;
+            if (!_fault.empty()) return;
         }
         Seconds(0.3);
         EXPECT_TRUE(LoadCarOrder::IsDone()) << "every part fitted and sound";
@@ -497,10 +540,17 @@ public:
     /// Clicks the part and, for a bolted one, its bolts one by one, till it lies in the strip.
     void TakeOff(DetailView& part) {
         const std::string id = part.GetDetailData().Detail;
-        ASSERT_NO_FATAL_FAILURE(ClickAt(ProjectToScreen(part.GetTransform().Position())));
+        ASSERT_NO_FATAL_FAILURE(ShowLayerOf(part));
+        std::optional<glm::vec2> at;
+        ASSERT_NO_FATAL_FAILURE(FindOnCar(part, at));
+        if (!at) {
+            Block(id + " shows to the pointer from no side the car turns to: the player cannot take it off");
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(ClickAt(*at));
         if (part.GetDismantling() == EDismantling::UnscrewIt && part.HasBolts()) {
             ASSERT_NO_FATAL_FAILURE(ClickBolts(part));
-            if (Blocked()) return;
+            if (!_fault.empty()) return;
         }
         ASSERT_TRUE(Until([&] { return !part.IsSet && SlotOf(id, std::nullopt) >= 0; }, 6.0))
             << id << " comes off into the strip";
@@ -546,11 +596,28 @@ public:
         Seconds(0.5);
         UIShop* shop = W().FindObjectOfType<UIShop>();
         ASSERT_TRUE(shop && shop->GetGameObject().ActiveInHierarchy()) << "the shop window opens";
+        // The part's list, through its tab when another list is shown.
+        const std::pair<engine::Transform*, const char*> lists[] = {{shop->bodyParent.Get(), "Tab Body"},
+                                                                     {shop->transmissionParent.Get(), "Tab Transmission"},
+                                                                     {shop->engineParent.Get(), "Tab Engine"}};
         ShopCell* cell = nullptr;
-        for (engine::Transform* list : {shop->bodyParent.Get(), shop->transmissionParent.Get(), shop->engineParent.Get()})
+        const char* tab = nullptr;
+        for (const auto& [list, tabName] : lists)
             for (engine::GameObject* go : UIShop::CellsOf(list))
-                if (auto* c = go->GetComponent<ShopCell>(); c && c->DetailKey() == id && go->ActiveInHierarchy()) cell = c;
+                if (auto* c = go->GetComponent<ShopCell>(); c && c->DetailKey() == id) {
+                    cell = c;
+                    tab = tabName;
+                }
         ASSERT_NE(cell, nullptr) << "the shop sells " << id;
+        if (!cell->GetGameObject().ActiveInHierarchy()) {
+            engine::Button* tabButton = nullptr;
+            for (engine::Button* b : shop->GetGameObject().GetComponentsInChildren<engine::Button>())
+                if (b->GetGameObject().Name() == tab) tabButton = b;
+            ASSERT_NE(tabButton, nullptr) << "the shop's " << tab;
+            ASSERT_NO_FATAL_FAILURE(ClickOn(*tabButton));
+            Seconds(0.3);
+        }
+        ASSERT_TRUE(cell->GetGameObject().ActiveInHierarchy()) << "the shop shows " << id;
         Shot("11_shop");
         const int money = Coins::Instance()->Coin();
         ASSERT_NO_FATAL_FAILURE(ClickOn(*cell->Pay.Get()));
@@ -567,9 +634,15 @@ public:
         ASSERT_TRUE(Until([&] { return BoltModeReady(); }, 4.0)) << id << ": the camera flies to the part's bolts";
         for (const auto& bolt : part.GetBolts()) {
             if (!bolt) continue;
-            const glm::vec2 at = PixelOn(*bolt);
-            if (!Reachable(at, id)) return;
-            ASSERT_NO_FATAL_FAILURE(ClickAt(at));
+            const std::optional<glm::vec2> at = PixelOn(*bolt, bolt->GetTransform().Position(), 8, 1, false);
+            if (!at) {
+                const glm::vec2 c = ProjectToScreen(bolt->GetTransform().Position());
+                Block("a bolt of " + id + " is hidden from the pointer near " + std::to_string(int(c.x)) + "," +
+                      std::to_string(int(c.y)) + " as the part's working camera pose shows it: the player cannot click it");
+                return;
+            }
+            if (!Reachable(*at, id)) return;
+            ASSERT_NO_FATAL_FAILURE(ClickAt(*at));
             Seconds(0.1);
         }
     }
@@ -579,11 +652,12 @@ public:
         const std::string id = part.GetDetailData().Detail;
         const int slot = SlotOf(id, EBreak::None);
         ASSERT_GE(slot, 0) << "a sound " << id << " lies in the strip";
+        ASSERT_NO_FATAL_FAILURE(ShowLayerOf(part));
         ASSERT_NO_FATAL_FAILURE(Drag(SlotCentre(slot), ScreenSize() * 0.5f));
         Seconds(0.3);
         if (part.GetDismantling() == EDismantling::UnscrewIt && part.HasBolts() && !part.IsSet) {
             ASSERT_NO_FATAL_FAILURE(ClickBolts(part));
-            if (Blocked()) return;
+            if (!_fault.empty()) return;
         }
         ASSERT_TRUE(Until([&] { return part.IsSet; }, 6.0)) << id << " is fitted";
         EXPECT_EQ(part.GetDetailData().BreakType, EBreak::None);
@@ -593,6 +667,17 @@ public:
 
     /// The repair window's exit; `done` is what the scene must report.
     void ExitRepair(bool done) {
+        // Out of bolt mode first, with its Back button, to the car window. Back waits for
+        // no turning bolt, so the player presses it again until it takes.
+        if (RepairView* view = RepairView::Instance().Get();
+            view && view->BoltPanel && view->BoltPanel->ActiveInHierarchy() && view->CancelButton) {
+            for (int press = 0; press < 4 && !(view->GameUi && view->GameUi->ActiveInHierarchy()); ++press) {
+                ASSERT_NO_FATAL_FAILURE(ClickOn(*view->CancelButton.Get()));
+                Until([&] { return !CameraMoving() && view->GameUi && view->GameUi->ActiveInHierarchy(); }, 1.0);
+            }
+            ASSERT_TRUE(view->GameUi && view->GameUi->ActiveInHierarchy()) << "Back leaves bolt mode";
+            ASSERT_TRUE(Until([&] { return !CameraMoving(); }, 4.0));
+        }
         auto* carUI = W().FindObjectOfType<UICarRepair>();
         ASSERT_NE(carUI, nullptr);
         if (done) {
@@ -814,36 +899,93 @@ private:
         engine::Camera* camera = pointer && pointer->mainCamera ? pointer->mainCamera.Get() : engine::Camera::Main(W());
         return camera ? glm::vec2(camera->WorldToScreenPoint(world)) : glm::vec2(-1.f);
     }
+    /// The current repair cannot go on: why, for the report at the road's end.
+    void Block(std::string why) {
+        _fault = why;
+        _faults.push_back(std::move(why));
+    }
+    /// Some interface object takes the pointer at that screen point.
+    static bool OverInterface(glm::vec2 at) { return TouchUtils::IsPointerOverUIObject(glm::vec3(at, 0.f), 0); }
     /// A bolt the pointer can click: on the screen and clear of the interface. A
     /// bolt the player cannot reach stops the road as a fault of the game.
     bool Reachable(glm::vec2 at, const std::string& part) {
         const glm::vec2 screen = ScreenSize();
         const bool onScreen = at.x > 0 && at.y > 0 && at.x < screen.x && at.y < screen.y;
-        if (onScreen && !TouchUtils::IsPointerOverUIObject(glm::vec3(at, 0.f))) return true;
-        _fault = "a bolt of " + part + " lies " + (onScreen ? "under the interface" : "off the screen") + " at " +
-                 std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) +
-                 " as the part's working camera pose shows it: the player cannot unscrew it";
+        if (onScreen && !OverInterface(at)) return true;
+        Block("a bolt of " + part + " lies " + (onScreen ? "under the interface" : "off the screen") + " at " +
+              std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) +
+              " as the part's working camera pose shows it: the player cannot unscrew it");
         return false;
     }
-    /// A whole pixel of the screen that shows `bolt`, as the player's eye finds it: the
-    /// nearest to its centre's projection whose pointer ray meets the bolt (a bolt sits
-    /// half in its part). The projection itself when no pixel near it does.
-    glm::vec2 PixelOn(const Bolt& bolt) {
-        const glm::vec2 centre = ProjectToScreen(bolt.GetTransform().Position());
+    /// A whole pixel of the screen that shows `target`, as the player's eye finds it:
+    /// the nearest to `near`'s projection (within `radius` pixels, every `step`) whose
+    /// pointer ray meets it (a bolt sits half in its part), and when `clearOfInterface`
+    /// that no interface object covers. None when no such pixel does.
+    std::optional<glm::vec2> PixelOn(const ITarget& target, glm::vec3 near, int radius, int step, bool clearOfInterface) {
+        const glm::vec2 centre = ProjectToScreen(near);
         auto* pointer = W().FindObjectOfType<RaycastCarRepair>();
         engine::Camera* camera = pointer && pointer->mainCamera ? pointer->mainCamera.Get() : engine::Camera::Main(W());
-        if (!camera) return centre;
+        if (!camera) return std::nullopt;
         const glm::vec2 base = glm::round(centre);
-        for (int r = 0; r <= 8; ++r)
-            for (int dy = -r; dy <= r; ++dy)
-                for (int dx = -r; dx <= r; ++dx) {
+        const float reach = pointer ? pointer->maxRayDistance : 100.f;
+        for (int r = 0; r <= radius; r += step)
+            for (int dy = -r; dy <= r; dy += std::max(step, 1))
+                for (int dx = -r; dx <= r; dx += std::max(step, 1)) {
                     if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
                     const glm::vec2 at = base + glm::vec2(float(dx), float(dy));
-                    if (ITarget::HitBy(W(), camera->ScreenPointToRay(at), pointer ? pointer->maxRayDistance : 100.f) ==
-                        static_cast<const ITarget*>(&bolt))
+                    if (ITarget::HitBy(W(), camera->ScreenPointToRay(at), reach) == &target &&
+                        !(clearOfInterface && OverInterface(at)))
                         return at;
                 }
-        return centre;
+        return std::nullopt;
+    }
+    /// A pixel showing the part; while none does, the car is turned a step with the pointer.
+    void FindOnCar(const DetailView& part, std::optional<glm::vec2>& at) {
+        for (int turn = 0; turn < 16; ++turn) {
+            at = PixelOn(part, part.GetTransform().Position(), 120, 3, true);
+            if (at) return;
+            ASSERT_NO_FATAL_FAILURE(TurnTheCar());
+        }
+    }
+    /// A left drag across the screen from a point that shows none of the car: the car turns.
+    void TurnTheCar() {
+        const glm::vec2 screen = ScreenSize();
+        auto* pointer = W().FindObjectOfType<RaycastCarRepair>();
+        engine::Camera* camera = pointer && pointer->mainCamera ? pointer->mainCamera.Get() : engine::Camera::Main(W());
+        ASSERT_NE(camera, nullptr);
+        for (glm::vec2 f : {glm::vec2(0.3f, 0.8f), glm::vec2(0.7f, 0.8f), glm::vec2(0.3f, 0.3f), glm::vec2(0.7f, 0.3f)}) {
+            const glm::vec2 from = glm::round(screen * f);
+            if (OverInterface(from)) continue;
+            if (ITarget* hit = ITarget::HitBy(W(), camera->ScreenPointToRay(from), 100.f);
+                dynamic_cast<DetailView*>(hit) || dynamic_cast<Bolt*>(hit))
+                continue;
+            Drag(from, from + glm::vec2(screen.x * 0.15f, 0.f));
+            Seconds(0.2);
+            return;
+        }
+        ADD_FAILURE() << "no free spot to turn the car from";
+    }
+    /// The car window's layer button of the part's layer (body, transmission, engine), when
+    /// that layer is not the one shown.
+    void ShowLayerOf(const DetailView& part) {
+        auto* car = part.GetGameObject().GetComponentInParent<CarSelector>(true);
+        auto* carUI = W().FindObjectOfType<UICarRepair>();
+        ASSERT_TRUE(car && carUI);
+        auto under = [&](const engine::Handle<engine::GameObject>& layer) {
+            for (const engine::Transform* t = &part.GetTransform(); t; t = t->Parent())
+                if (layer && &t->GetGameObject() == layer.Get()) return true;
+            return false;
+        };
+        const std::pair<const engine::Handle<engine::GameObject>*, engine::Button*> layers[] = {
+            {&car->LayerMain, carUI->SelectLayerMain.Get()},
+            {&car->LayerMid, carUI->SelectLayerMid.Get()},
+            {&car->LayerEnd, carUI->SelectLayerEnd.Get()}};
+        const auto* mine = std::find_if(std::begin(layers), std::end(layers), [&](const auto& l) { return under(*l.first); });
+        ASSERT_NE(mine, std::end(layers)) << part.GetGameObject().Name() << " lies in none of the car's layers";
+        if (mine->first->Get()->ActiveInHierarchy()) return;
+        ASSERT_NE(mine->second, nullptr) << "the car window's button of that layer";
+        ASSERT_NO_FATAL_FAILURE(ClickOn(*mine->second));
+        Seconds(0.5);
     }
     bool CameraMoving() {
         auto* cam = W().FindObjectOfType<CameraRepairSelect>();
@@ -924,6 +1066,7 @@ private:
     Hands& _hands;
     /// A fault of the game that blocks the road; empty while the road is open.
     std::string _fault;
+    std::vector<std::string> _faults;
     std::vector<std::string> _alsoExpected;
     std::map<std::string, int> _shots;
     glm::vec2 _mouse{0.f};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 #include <string>
 
@@ -23,7 +24,10 @@
 #include "engine/ui/rect_transform.hpp"
 #include "frame/game_components.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
+#include "frame/interface/priority_display.hpp"
 #include "frame/wallet/coins.hpp"
+#include "frame/wallet/ui_manager.hpp"
+#include "orders/board/orders_model.hpp"
 #include "orders/lifts/elevator.hpp"
 #include "orders/tutorial/tutorial_manager.hpp"
 #include "engine/ui/button.hpp"
@@ -245,6 +249,53 @@ TEST(MainRoad, TheWholeRoadPlayedThroughInputAndALaterLaunchFindsItAsItWasLeft) 
     testing::MainRoadScript road(hands);
     road.Play();
 }
+
+// Every order the board can deal, repaired in the shipped repair scene through the
+// pointer alone, on a large and a small screen: each broken part's bolts show from
+// its working camera pose, clear of the interface, and every part can be mended,
+// bought and fitted.
+class EveryOrder : public ::testing::TestWithParam<glm::vec2> {};
+
+TEST_P(EveryOrder, OfTheCatalogueCanBeRepairedThroughThePointer) {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    engine::testing::HeadlessWorld hw({.realContent = true});
+    engine::World& world = hw.GetWorld();
+    world.Prefs().SetInt("HasLaunchedBefore", 1);
+    world.Prefs().SetInt("Tutorial_Complete", 1);
+    testing::HeadlessHands hands(hw, GetParam());
+    testing::MainRoadScript road(hands);
+    ASSERT_TRUE(world.LoadScene("Garage"));
+    world.Advance(0.5, kFrame);
+    // The garage steps aside as the order presenter has it do for each visit.
+    for (engine::Component* aside : std::initializer_list<engine::Component*>{
+             world.FindObjectOfType<UIManager>(), world.FindObjectOfType<PriorityDisplay>(),
+             world.FindObjectOfType<FirstPersonPlayer>()}) {
+        ASSERT_NE(aside, nullptr);
+        aside->GetGameObject().SetActive(false);
+    }
+    const std::shared_ptr<OrdersModel> catalogue = OrdersModel::Load(world.GetContent());
+    ASSERT_NE(catalogue, nullptr);
+    std::vector<std::shared_ptr<const Order>> orders = catalogue->Orders();
+    orders.push_back(catalogue->orderOther());
+    AdaptiveSceneController* scenes = AdaptiveSceneController::GetOrCreate();
+    ASSERT_NE(scenes, nullptr);
+    for (const std::shared_ptr<const Order>& order : orders) {
+        ASSERT_NE(order, nullptr);
+        SCOPED_TRACE(order->Id);
+        // Opened here rather than from a lift, so no reward pays for the next one's parts.
+        ASSERT_NE(Coins::Instance(), nullptr);
+        Coins::Instance()->AddCoin(5'000);
+        ASSERT_TRUE(scenes->LoadAdaptiveScene("Repair", SendAddScene{order->Car, false, order, nullptr}, false));
+        world.Advance(1.0, kFrame);
+        ASSERT_NO_FATAL_FAILURE(road.RepairEveryBreakdown(order->Breakdowns));
+        EXPECT_FALSE(road.Blocked()) << road.Fault();
+        ASSERT_TRUE(scenes->CloseAdaptiveScene(true));
+        world.Advance(0.5, kFrame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryOrder, ::testing::Values(glm::vec2(1280.f, 720.f), glm::vec2(640.f, 360.f)));
 
 }  // namespace
 }  // namespace game
