@@ -531,9 +531,6 @@ TEST(PlayThroughRoad, TheWholeMainRoadInTheWindowWithAShotOfEachStep) {
     };
 
     game::testing::MainRoadScript road(hands);
-    // The window draws the order cards' and part cells' pictures; the content ships
-    // none of those icons yet, and the texture cache says so for each.
-    road.ExpectAlso("Image 'icon_");
     road.Play();
 }
 

@@ -154,7 +154,7 @@ public:
 
     /// The whole road: three launches. A repair that a fault of the game leaves the
     /// player no way through is left unfinished, as a player would leave it, and the
-    /// road goes on; the test then ends skipped, naming every such fault.
+    /// road goes on, so the checks after it still run; the test then fails, naming every such fault.
     void Play() {
         ASSERT_NO_FATAL_FAILURE(FirstLaunchInTheTutorial());
         _hands.Relaunch();
@@ -167,12 +167,9 @@ public:
         if (Blocked()) {
             std::string all;
             for (const std::string& f : _faults) all += (all.empty() ? "" : "; ") + f;
-            GTEST_SKIP() << "the road met a fault of the game it could not get through: " << all;
+            ADD_FAILURE() << "the road met a fault of the game it could not get through: " << all;
         }
     }
-
-    /// Error lines beginning so are expected too (what a front end adds to the game's own news).
-    void ExpectAlso(std::string beginning) { _alsoExpected.push_back(std::move(beginning)); }
 
     /// Some fault of the game left the player no way through a step.
     bool Blocked() const { return !_faults.empty(); }
@@ -1057,8 +1054,7 @@ private:
             const std::string_view text = e.text;
             const bool expected =
                 std::find(news.begin(), news.end(), text) != news.end() ||
-                std::any_of(newsStarts.begin(), newsStarts.end(), [&](std::string_view s) { return text.starts_with(s); }) ||
-                std::any_of(_alsoExpected.begin(), _alsoExpected.end(), [&](const std::string& s) { return text.starts_with(s); });
+                std::any_of(newsStarts.begin(), newsStarts.end(), [&](std::string_view s) { return text.starts_with(s); });
             EXPECT_TRUE(expected) << "an error was logged: " << e.text;
         }
     }
@@ -1067,7 +1063,6 @@ private:
     /// A fault of the game that blocks the road; empty while the road is open.
     std::string _fault;
     std::vector<std::string> _faults;
-    std::vector<std::string> _alsoExpected;
     std::map<std::string, int> _shots;
     glm::vec2 _mouse{0.f};
     float _lookPixelsPerRadian = 300.f;
