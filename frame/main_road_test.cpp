@@ -71,6 +71,16 @@ engine::Button* ShownButton(engine::World& world, std::string_view name) {
     return found;
 }
 
+/// The game's types registered and a player past his first launch and the tutorial.
+engine::World& ReturningPlayer(engine::testing::HeadlessWorld& hw) {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    engine::World& world = hw.GetWorld();
+    world.Prefs().SetInt("HasLaunchedBefore", 1);
+    world.Prefs().SetInt("Tutorial_Complete", 1);
+    return world;
+}
+
 /// The executable's start: scene 0 of the build list on a 1280x720 screen.
 void StartGame(engine::World& world) {
     world.Input().SetScreenSize({1280, 720});
@@ -165,12 +175,8 @@ TEST(MainRoad, FirstLaunchTutorialThenTheGarageKeepsWhatThePlayerDid) {
 // comes up on the first order lift; pointing at the lift and pressing Repair opens
 // the repair scene over the garage.
 TEST(MainRoad, AnOrderTakenAtTheBoardPutsItsCarOnALiftAndRepairOpensTheRepairScene) {
-    engine::RegisterEngineComponents();
-    RegisterGameComponents();
     engine::testing::HeadlessWorld hw({.realContent = true});
-    engine::World& world = hw.GetWorld();
-    world.Prefs().SetInt("HasLaunchedBefore", 1);
-    world.Prefs().SetInt("Tutorial_Complete", 1);
+    engine::World& world = ReturningPlayer(hw);
     world.Input().SetScreenSize({1280, 720});
     engine::ScriptedInput input(world.Input());
     engine::LogCapture log;
@@ -257,12 +263,8 @@ TEST(MainRoad, TheWholeRoadPlayedThroughInputAndALaterLaunchFindsItAsItWasLeft) 
 class EveryOrder : public ::testing::TestWithParam<glm::vec2> {};
 
 TEST_P(EveryOrder, OfTheCatalogueCanBeRepairedThroughThePointer) {
-    engine::RegisterEngineComponents();
-    RegisterGameComponents();
     engine::testing::HeadlessWorld hw({.realContent = true});
-    engine::World& world = hw.GetWorld();
-    world.Prefs().SetInt("HasLaunchedBefore", 1);
-    world.Prefs().SetInt("Tutorial_Complete", 1);
+    engine::World& world = ReturningPlayer(hw);
     testing::HeadlessHands hands(hw, GetParam());
     testing::MainRoadScript road(hands);
     ASSERT_TRUE(world.LoadScene("Garage"));
