@@ -297,7 +297,10 @@ TEST_P(EveryOrder, OfTheCatalogueCanBeRepairedThroughThePointer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EveryOrder, ::testing::Values(glm::vec2(1280.f, 720.f), glm::vec2(640.f, 360.f)));
+INSTANTIATE_TEST_SUITE_P(Screens, EveryOrder, ::testing::Values(glm::vec2(1280.f, 720.f), glm::vec2(640.f, 360.f)),
+                         [](const ::testing::TestParamInfo<glm::vec2>& screen) {
+                             return std::to_string(int(screen.param.x)) + "x" + std::to_string(int(screen.param.y));
+                         });
 
 }  // namespace
 }  // namespace game
