@@ -1,6 +1,7 @@
 #include "orders/presenter/activate_order.hpp"
 
 #include <functional>
+#include <initializer_list>
 
 #include "cars/repair/ui_warehouse.hpp"
 #include "driving/player/first_person_player.hpp"
@@ -300,19 +301,12 @@ void ActivateOrder::StartRepairOnElevator(int elevatorId) {
 
 void ActivateOrder::ShowSceneObjects(bool shown) {
     if (shown) {
-        for (const engine::Handle<engine::GameObject>& hidden : _hiddenForScene)
-            if (engine::GameObject* object = hidden.Get()) object->SetActive(true);
-        _hiddenForScene.clear();
+        _hiddenForScene.ShowAgain();
         return;
     }
-    auto hide = [this](engine::Component* owner) {
-        if (!owner || !owner->GetGameObject().ActiveSelf()) return;
-        _hiddenForScene.emplace_back(&owner->GetGameObject());
-        owner->GetGameObject().SetActive(false);
-    };
-    hide(_display.Get());
-    hide(_playerInterface.Get());
-    hide(_player.Get());
+    for (engine::Component* owner :
+         std::initializer_list<engine::Component*>{_display.Get(), _playerInterface.Get(), _player.Get()})
+        _hiddenForScene.Hide(owner ? &owner->GetGameObject() : nullptr);
 }
 
 void ActivateOrder::LoadAddScene(const SendAddScene&) {

@@ -21,6 +21,7 @@
 #include "engine/di/di_interfaces.hpp"
 #include "engine/event/event.hpp"
 #include "engine/routine/task.hpp"
+#include "frame/interface/hidden_objects.hpp"
 #include "frame/interface/i_windows.hpp"
 #include "frame/localization/translatable_string.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
@@ -129,7 +130,7 @@ private:
     engine::Handle<Coins> _coins;
     engine::Handle<FirstPersonPlayer> _player;
     engine::Handle<UIManager> _playerInterface;
-    std::vector<engine::Handle<engine::GameObject>> _hiddenForScene;
+    HiddenObjects _hiddenForScene;
     engine::Handle<UIButtonNewOrders> _newOrdersUI;
     engine::Handle<IWindows> _warehouseUI;
     engine::Handle<IWindows> _uiTuningShop;

@@ -84,20 +84,15 @@ void TuningManager::ShowLiftActionPanel(Action onRepair, Action onTuning, Action
 void TuningManager::HideLiftActionPanel() { SetShown(liftActionPanel, false); }
 
 void TuningManager::OnPlayerData() {
-    for (const engine::Handle<engine::GameObject>& hidden : _hiddenForVisit) SetShown(hidden, true);
-    _hiddenForVisit.clear();
+    _hiddenForVisit.ShowAgain();
     HideLiftActionPanel();
 }
 
 void TuningManager::OffPlayerData() {
     // Called again after each scene close of the visit: what is hidden already
     // stays remembered from the first time.
-    for (const engine::Handle<engine::GameObject>* object : {&PlayerUI, &MainUI, &TutorialPanel, &PlayerObject}) {
-        engine::GameObject* go = object->Get();
-        if (!go || !go->ActiveSelf()) continue;
-        go->SetActive(false);
-        _hiddenForVisit.emplace_back(go);
-    }
+    for (const engine::Handle<engine::GameObject>* object : {&PlayerUI, &MainUI, &TutorialPanel, &PlayerObject})
+        _hiddenForVisit.Hide(object->Get());
 }
 
 void TuningManager::OnTuningSceneClosed(AdaptiveSceneController::SceneResult result) {
@@ -158,7 +153,7 @@ void TuningManager::AdoptSceneObjects(const TuningManager& copy) {
     TutorialPanel = copy.TutorialPanel;
     PlayerUI = copy.PlayerUI;
     PlayerObject = copy.PlayerObject;
-    _hiddenForVisit.clear();  // the objects of the earlier load are gone
+    _hiddenForVisit.Forget();  // the objects of the earlier load are gone
 }
 
 void TuningManager::Awake() {

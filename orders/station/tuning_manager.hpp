@@ -15,6 +15,7 @@
 #include "engine/event/event.hpp"
 #include "engine/reflect/type_description.hpp"
 #include "frame/bases/persistent_instance.hpp"
+#include "frame/interface/hidden_objects.hpp"
 #include "frame/scene_flow/adaptive_scene_controller.hpp"
 #include "orders/model/detail.hpp"
 
@@ -91,7 +92,7 @@ private:
 
     engine::Subscription _sceneClosed;
     /// What OffPlayerData hid during this visit, for OnPlayerData to show again.
-    std::vector<engine::Handle<engine::GameObject>> _hiddenForVisit;
+    HiddenObjects _hiddenForVisit;
     /// The snapshot of the visit had damage and no finished repair of it was reported yet.
     bool _repairToReport = false;
 };
